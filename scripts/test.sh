@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="${TAVO_BUILD_DIR:-$root/build}"
+
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+
+# Every test process gives itself a fresh temporary HOME; the suite as a whole runs under a
+# virtual display so that tests which open windows work on a headless machine too.
+test_home="$(mktemp -d)"
+trap 'rm -rf "$test_home"' EXIT
+
+cd "$build_dir"
+HOME="$test_home" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600

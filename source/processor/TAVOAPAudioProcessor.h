@@ -1,0 +1,140 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "LearnProfile.h"
+#include "ParameterLayout.h"
+#include "PresetManager.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+/** The plug-in's audio processor: one per instance, and one for each host scan. */
+class TAVOAPAudioProcessor : public juce::AudioProcessor,
+                             public juce::ChangeBroadcaster,
+                             public juce::AsyncUpdater,
+                             public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    TAVOAPAudioProcessor();
+    ~TAVOAPAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+
+    bool acceptsMidi() const override   { return false; }
+    bool producesMidi() const override  { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override     { return true; }
+
+    int getNumPrograms() override                                   { return 1; }
+    int getCurrentProgram() override                                { return 0; }
+    void setCurrentProgram (int) override                           {}
+    const juce::String getProgramName (int) override                { return {}; }
+    void changeProgramName (int, const juce::String&) override      {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    void handleAsyncUpdate() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==============================================================================
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    /** Asks for one editor refresh; callable from any thread. */
+    void requestUiUpdate();
+
+    /** Asks the host for a new latency; called by the engine on the audio thread. */
+    void requestLatency (int samples);
+
+    /** Called at the end of an editor's construction and at the start of its destruction. */
+    void noteEditorOpened();
+    void noteEditorClosed();
+
+    PresetManager* getPresetManager() const noexcept    { return presetManager.get(); }
+
+    juce::String getSlotPresetPath (int slot) const;
+    bool getIsStateA() const noexcept                   { return isStateA; }
+    bool isSlotDirty (int slot) const;
+    bool hasSlotBaseline (int slot) const;
+    float getSlotBaselineValue (int slot, int index) const;
+
+    /** The sample rate the engine was last prepared with (44100 until then). */
+    double getEngineSampleRate() const noexcept         { return engineSampleRate; }
+
+    /** The latency the engine last asked the host for, in samples. */
+    int getRequestedLatency() const noexcept            { return lastRequestedLatency.load (std::memory_order_acquire); }
+
+    //==============================================================================
+    // Learned profile hand-over.
+    void publishLearnStatus();
+    void snapshotLearnStats();
+    void writeLearnProfile (juce::XmlElement& parent);
+    void readLearnProfile (const juce::XmlElement& parent);
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState apvts;
+
+    std::array<std::atomic<float>*, tavo::numRawParams> rawParamValues {};
+
+    juce::MemoryBlock stateA, stateB;
+    bool isStateA = true;
+    bool initialCaptureDone = false;
+    juce::String presetAPath { "Factory/Default" }, presetBPath { "Factory/Default" };
+    bool uiShortcutsEnabled = true;
+    bool dirtyA = false, dirtyB = false;
+    bool hasBaselineA = false, hasBaselineB = false;
+    std::array<float, tavo::numTrackedParams> baselineA01 {}, baselineB01 {};
+    std::array<juce::String, tavo::numTrackedParams> trackedParamIds;
+    std::array<juce::RangedAudioParameter*, tavo::numTrackedParams> trackedParams {};
+    std::atomic<uint32_t> dirtySuppressUntilMs { 0 };
+    std::atomic<bool> uiChangePending { false };
+
+    std::atomic<int> learnCommand { learnCommandNone };
+    LearnStatus learnStatus;
+
+    std::atomic<bool> debleedLiveMode { false };
+    std::atomic<bool> displayFeedEnabled { false };
+    std::atomic<int> openEditorCount { 0 };
+
+private:
+    static BusesProperties makeBusesProperties();
+    float readRaw (tavo::RawParam which) const noexcept;
+    void processChunk (juce::AudioBuffer<float>& chunk, juce::MidiBuffer& midi);
+
+    void writeProfileToPreset (juce::XmlElement& presetXml);
+    void readProfileFromPreset (const juce::XmlElement& presetXml);
+
+    //==============================================================================
+    // Engine state.
+    double engineSampleRate = 44100.0;
+    int preparedBlockSize = 0;
+    juce::AudioBuffer<float> dryDelay;
+    int dryDelayLength = 0;
+    int dryDelayWrite = 0;
+    int engineRequestedLatency = 0;
+
+    //==============================================================================
+    std::atomic<int> lastRequestedLatency { 0 };
+    std::atomic<int> pendingLatency { 0 };
+    std::atomic<bool> latencyUpdatePending { false };
+
+    std::unique_ptr<PresetManager> presetManager;
+
+    juce::CriticalSection profileLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessor)
+};

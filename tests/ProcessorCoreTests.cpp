@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include "MessagePump.h"
+#include "processor/TAVOAPAudioProcessor.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+using Layout = juce::AudioProcessor::BusesLayout;
+
+Layout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    Layout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return layout;
+}
+
+using tavo::test::pumpMessages;
+using tavo::test::pumpUntil;
+
+void setParameter (TAVOAPAudioProcessor& processor, const char* id, float value)
+{
+    auto* param = processor.apvts.getParameter (id);
+    ASSERT_NE (param, nullptr) << id;
+    param->setValueNotifyingHost (param->convertTo0to1 (value));
+}
+
+/** Records every change message the processor sends, with the latency the host saw at that moment. */
+struct ChangeRecorder : juce::ChangeListener
+{
+    explicit ChangeRecorder (TAVOAPAudioProcessor& p) : processor (p)  { processor.addChangeListener (this); }
+    ~ChangeRecorder() override                                          { processor.removeChangeListener (this); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        ++messages;
+        latencyAtMessage = processor.getLatencySamples();
+    }
+
+    TAVOAPAudioProcessor& processor;
+    int messages = 0;
+    int latencyAtMessage = -1;
+};
+
+//==============================================================================
+TEST (ProcessorCore, IdentifiesItself)
+{
+    TAVOAPAudioProcessor processor;
+
+    EXPECT_EQ (processor.getName(), "TAVO");
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "");
+}
+
+TEST (ProcessorCore, HasOneStereoInputAndOutputBus)
+{
+    TAVOAPAudioProcessor processor;
+
+    ASSERT_EQ (processor.getBusCount (true), 1);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getBus (true, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (processor.getBus (false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_TRUE (processor.getBus (true, 0)->isEnabledByDefault());
+}
+
+TEST (ProcessorCore, AcceptsMonoOrStereoWithMatchingInputAndOutput)
+{
+    using Set = juce::AudioChannelSet;
+
+    struct Row { Set in, out; bool accepted; };
+    const Row rows[] = {
+        { Set::mono(),                Set::mono(),                true },
+        { Set::stereo(),              Set::stereo(),              true },
+        { Set::mono(),                Set::stereo(),              false },
+        { Set::stereo(),              Set::mono(),                false },
+        { Set::createLCR(),           Set::createLCR(),           false },
+        { Set::create5point1(),       Set::create5point1(),       false },
+        { Set::disabled(),            Set::stereo(),              false },
+        { Set::disabled(),            Set::disabled(),            false },
+    };
+
+    TAVOAPAudioProcessor processor;
+
+    for (const auto& row : rows)
+        EXPECT_EQ (processor.checkBusesLayoutSupported (makeLayout (row.in, row.out)), row.accepted)
+            << row.in.getDescription() << " -> " << row.out.getDescription();
+}
+
+//==============================================================================
+TEST (ProcessorCore, TwoRefreshRequestsGiveOneChangeMessage)
+{
+    TAVOAPAudioProcessor processor;
+    ChangeRecorder recorder (processor);
+
+    processor.requestUiUpdate();
+    processor.requestUiUpdate();
+    pumpMessages();
+
+    EXPECT_EQ (recorder.messages, 1);
+
+    processor.requestUiUpdate();
+    pumpMessages();
+    EXPECT_EQ (recorder.messages, 2);
+}
+
+TEST (ProcessorCore, LatencyReachesTheHostBeforeTheChangeMessage)
+{
+    TAVOAPAudioProcessor processor;
+    ChangeRecorder recorder (processor);
+
+    processor.requestLatency (529);
+    processor.requestUiUpdate();
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+
+    pumpMessages();
+
+    EXPECT_EQ (recorder.messages, 1);
+    EXPECT_EQ (recorder.latencyAtMessage, 529);
+    EXPECT_EQ (processor.getLatencySamples(), 529);
+}
+
+TEST (ProcessorCore, TheSameLatencyIsRequestedOnlyOnce)
+{
+    TAVOAPAudioProcessor processor;
+
+    processor.requestLatency (576);
+    EXPECT_TRUE (processor.isUpdatePending());
+    pumpMessages();
+
+    processor.requestLatency (576);
+    EXPECT_FALSE (processor.isUpdatePending());
+
+    processor.requestLatency (0);
+    pumpMessages();
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+
+    processor.requestLatency (576);
+    EXPECT_TRUE (processor.isUpdatePending());
+    pumpMessages();
+    EXPECT_EQ (processor.getLatencySamples(), 576);
+}
+
+// A host that deactivates the plug-in before the message thread ran (as VST3's setActive(false)
+// does through releaseResources) must still end up with the latency the audio is delayed by.
+TEST (ProcessorCore, LatencySurvivesAnyPrepareReleaseSequence)
+{
+    struct Step { enum Kind { prepare, release, pump } kind; double rate = 0.0; };
+    struct Row { const char* name; std::vector<Step> steps; int latency; };
+
+    const Row rows[] = {
+        { "prepare",                          { { Step::prepare, 48000.0 } },                                                  576 },
+        { "prepare, release",                 { { Step::prepare, 48000.0 }, { Step::release } },                               576 },
+        { "prepare, release, prepare",        { { Step::prepare, 48000.0 }, { Step::release }, { Step::prepare, 48000.0 } },   576 },
+        { "prepare, pump, release, prepare",  { { Step::prepare, 44100.0 }, { Step::pump }, { Step::release },
+                                                { Step::prepare, 44100.0 } },                                                  529 },
+        { "rate change after release",        { { Step::prepare, 48000.0 }, { Step::release }, { Step::prepare, 96000.0 } },   1152 },
+        { "zero rate falls back to 44.1 kHz", { { Step::prepare, 0.0 } },                                                      529 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        TAVOAPAudioProcessor processor;
+
+        for (const auto& step : row.steps)
+        {
+            switch (step.kind)
+            {
+                case Step::prepare: processor.prepareToPlay (step.rate, 512); break;
+                case Step::release: processor.releaseResources(); break;
+                case Step::pump:    pumpMessages(); break;
+            }
+        }
+
+        EXPECT_TRUE (pumpUntil ([&] { return processor.getLatencySamples() == row.latency; }))
+            << "host sees " << processor.getLatencySamples();
+    }
+}
+
+TEST (ProcessorCore, ReleaseDropsAPendingEditorRefresh)
+{
+    TAVOAPAudioProcessor processor;
+    ChangeRecorder recorder (processor);
+
+    processor.requestUiUpdate();
+    processor.releaseResources();
+    pumpMessages();
+
+    EXPECT_EQ (recorder.messages, 0);
+    EXPECT_FALSE (processor.uiChangePending.load());
+}
+
+TEST (ProcessorCore, SwitchingMixingOffWithdrawsTheLatency)
+{
+    TAVOAPAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (pumpUntil ([&] { return processor.getLatencySamples() == 576; }));
+
+    setParameter (processor, "Mixing", 0.0f);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+
+    EXPECT_TRUE (pumpUntil ([&] { return processor.getLatencySamples() == 0; }));
+}
+
+//==============================================================================
+TEST (ProcessorCore, EditorCountKeepsTheDisplayFeedOnUntilTheLastEditorCloses)
+{
+    TAVOAPAudioProcessor processor;
+    EXPECT_FALSE (processor.displayFeedEnabled.load());
+
+    std::unique_ptr<juce::AudioProcessorEditor> first (processor.createEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> second (processor.createEditor());
+    EXPECT_EQ (processor.openEditorCount.load(), 2);
+    EXPECT_TRUE (processor.displayFeedEnabled.load());
+
+    first.reset();
+    EXPECT_EQ (processor.openEditorCount.load(), 1);
+    EXPECT_TRUE (processor.displayFeedEnabled.load());
+
+    second.reset();
+    EXPECT_EQ (processor.openEditorCount.load(), 0);
+    EXPECT_FALSE (processor.displayFeedEnabled.load());
+}
+
+TEST (ProcessorCore, ClosingMoreEditorsThanOpenedResetsTheCountToZero)
+{
+    TAVOAPAudioProcessor processor;
+
+    processor.noteEditorClosed();
+    EXPECT_EQ (processor.openEditorCount.load(), 0);
+    EXPECT_FALSE (processor.displayFeedEnabled.load());
+}
+
+//==============================================================================
+TEST (ProcessorCore, SlotAccessorsClampTheirIndices)
+{
+    TAVOAPAudioProcessor processor;
+
+    processor.presetAPath = "User/A";
+    processor.presetBPath = "User/B";
+    processor.dirtyB = true;
+    processor.hasBaselineA = true;
+    processor.baselineA01[0] = 0.25f;
+    processor.baselineB01[12] = 0.75f;
+
+    EXPECT_EQ (processor.getSlotPresetPath (-1), "User/A");
+    EXPECT_EQ (processor.getSlotPresetPath (0), "User/A");
+    EXPECT_EQ (processor.getSlotPresetPath (1), "User/B");
+    EXPECT_EQ (processor.getSlotPresetPath (7), "User/B");
+
+    EXPECT_FALSE (processor.isSlotDirty (-3));
+    EXPECT_TRUE (processor.isSlotDirty (2));
+    EXPECT_TRUE (processor.hasSlotBaseline (-1));
+    EXPECT_FALSE (processor.hasSlotBaseline (9));
+
+    EXPECT_EQ (processor.getSlotBaselineValue (5, 20), 0.75f);
+    EXPECT_EQ (processor.getSlotBaselineValue (-5, -20), 0.25f);
+}
+
+TEST (ProcessorCore, StartsWithBothSlotsOnTheDefaultPreset)
+{
+    TAVOAPAudioProcessor processor;
+
+    EXPECT_TRUE (processor.getIsStateA());
+    EXPECT_EQ (processor.getSlotPresetPath (0), "Factory/Default");
+    EXPECT_EQ (processor.getSlotPresetPath (1), "Factory/Default");
+    EXPECT_TRUE (processor.uiShortcutsEnabled);
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        EXPECT_FALSE (processor.isSlotDirty (slot));
+        EXPECT_FALSE (processor.hasSlotBaseline (slot));
+
+        for (int i = 0; i < tavo::numTrackedParams; ++i)
+            EXPECT_EQ (processor.getSlotBaselineValue (slot, i), 0.0f);
+    }
+
+    EXPECT_EQ (processor.learnCommand.load(), 0);
+    EXPECT_FALSE (processor.debleedLiveMode.load());
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+}
+
+TEST (ProcessorCore, AScanLeavesThePresetFoldersOnDisk)
+{
+    const auto root = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("Zorvik/TAVO/Presets");
+
+    std::make_unique<TAVOAPAudioProcessor>().reset();
+
+    EXPECT_TRUE (root.isDirectory());
+    EXPECT_TRUE (root.getChildFile ("Factory").isDirectory());
+    EXPECT_TRUE (root.getChildFile ("User").isDirectory());
+}
+
+TEST (ProcessorCore, TailLengthFollowsTailHoldAndMode)
+{
+    struct Row { float tail, hold; int mode; double seconds; };
+    const Row rows[] = {
+        { 100.0f, 50.0f, 0, 0.169 },
+        { 100.0f, 50.0f, 1, 0.1508 },
+        { 100.0f, 50.0f, 2, 0.169 },
+        { 100.0f, 50.0f, 3, 0.1924 },
+        { 20.0f,  0.0f,  0, 0.020 },    // short tails: 4 ms hold stage, 16 ms release stage
+        { 5.0f,   0.0f,  0, 0.005 },    // 1 ms hold stage, 4 ms release stage
+    };
+
+    for (const auto& row : rows)
+    {
+        TAVOAPAudioProcessor processor;
+        setParameter (processor, "Tail", row.tail);
+        setParameter (processor, "Hold", row.hold);
+        setParameter (processor, "Mode", (float) row.mode);
+
+        EXPECT_NEAR (processor.getTailLengthSeconds(), row.seconds, 1.0e-6)
+            << "tail " << row.tail << " hold " << row.hold << " mode " << row.mode;
+    }
+}
+
+//==============================================================================
+TEST (ProcessorCore, BlocksBeforePrepareAndEmptyBlocksAreUntouched)
+{
+    TAVOAPAudioProcessor processor;
+    juce::MidiBuffer midi;
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 64; ++i)
+            buffer.setSample (c, i, 0.01f * (float) (i + 1) * (c == 0 ? 1.0f : -1.0f));
+
+    const juce::AudioBuffer<float> original (buffer);
+    processor.processBlock (buffer, midi);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ (buffer.getSample (c, i), original.getSample (c, i));
+
+    processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> empty (2, 0);
+    processor.processBlock (empty, midi);
+    EXPECT_EQ (empty.getNumSamples(), 0);
+}
+
+} // namespace

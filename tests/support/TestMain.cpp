@@ -1,0 +1,21 @@
+// Test entry point: every test process runs with HOME pointing at a fresh temporary folder, so
+// nothing a test does can touch the real preset folder of the user running it.
+
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+int main (int argc, char** argv)
+{
+    const tavo::test::TempHome home;
+
+    int result = 1;
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        ::testing::InitGoogleTest (&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+
+    return result;
+}
