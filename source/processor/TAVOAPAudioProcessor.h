@@ -79,6 +79,12 @@ public:
     int getRequestedLatency() const noexcept            { return lastRequestedLatency.load (std::memory_order_acquire); }
 
     //==============================================================================
+    // Tuning table.
+
+    //==============================================================================
+    // A/B slots and modification tracking.
+
+    //==============================================================================
     // Learned profile hand-over.
     void publishLearnStatus();
     void snapshotLearnStats();
@@ -117,6 +123,18 @@ private:
 
     void writeProfileToPreset (juce::XmlElement& presetXml);
     void readProfileFromPreset (const juce::XmlElement& presetXml);
+
+    //==============================================================================
+    // Sidechain filters and crossover kernels.
+
+    //==============================================================================
+    // Display feed.
+
+    //==============================================================================
+    // Learned profile.
+
+    //==============================================================================
+    // A/B slots and session state.
 
     //==============================================================================
     // Engine state.
