@@ -1,0 +1,174 @@
+#include "DetectorScores.h"
+#include "EngineMath.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tavo
+{
+
+namespace
+{
+    enum class Quantity
+    {
+        lowOverHighMid, lowOverHigh, lowOverMid, midOverLow, midOverHigh, highOverLow, highOverMid,
+        lowFraction, midFraction, lowPlusMidFraction, centroid, hiMid, excess, decay
+    };
+
+    enum class Shape { rise, fall, trapezoid };
+
+    enum class Weighting { fixed, body, crack, subVeto, onsetReq, decayWt };
+
+    // Snare's sub veto lowers the upper anchor of its low/mid term; its onset requirement scales
+    // both anchors of its excess term.
+    enum class AnchorAdjust { none, upperLoweredBySubVeto, scaledByOnsetReq };
+
+    struct Term
+    {
+        Quantity quantity;
+        Shape shape;
+        float live[4];
+        float mixing[4];
+        float weight;
+        Weighting weighting = Weighting::fixed;
+        AnchorAdjust adjust = AnchorAdjust::none;
+    };
+
+    const Term kickTerms[] = {
+        { Quantity::lowOverHighMid, Shape::rise,      { 0.85f, 1.35f },             { 0.95f, 1.5f },              0.34f },
+        { Quantity::midOverLow,     Shape::fall,      { 0.9f, 1.1f },               { 0.65f, 0.95f },             0.18f },
+        { Quantity::highOverLow,    Shape::fall,      { 0.7f, 0.95f },              { 0.5f, 0.75f },              0.14f },
+        { Quantity::lowFraction,    Shape::rise,      { 0.34f, 0.48f },             { 0.4f, 0.55f },              0.18f },
+        { Quantity::centroid,       Shape::trapezoid, { 40.0f, 70.0f, 320.0f, 520.0f }, { 40.0f, 70.0f, 260.0f, 420.0f }, 0.10f },
+        { Quantity::excess,         Shape::rise,      { 0.02f, 0.16f },             { 0.02f, 0.16f },             0.02f },
+        { Quantity::decay,          Shape::rise,      { 0.06f, 0.22f },             { 0.06f, 0.22f },             0.04f, Weighting::decayWt },
+    };
+
+    const Term snareTerms[] = {
+        { Quantity::midOverLow,  Shape::rise,      { 0.9f, 1.3f },   { 0.95f, 1.45f }, 0.18f, Weighting::body },
+        { Quantity::highOverMid, Shape::fall,      { 1.55f, 1.9f },  { 1.35f, 1.7f },  0.08f },
+        { Quantity::lowOverMid,  Shape::fall,      { 0.9f, 1.4f },   { 0.7f, 1.3f },   0.24f, Weighting::subVeto, AnchorAdjust::upperLoweredBySubVeto },
+        { Quantity::midFraction, Shape::rise,      { 0.18f, 0.32f }, { 0.22f, 0.36f }, 0.12f, Weighting::body },
+        { Quantity::centroid,    Shape::trapezoid, { 130.0f, 190.0f, 1500.0f, 2800.0f }, { 130.0f, 190.0f, 1200.0f, 2300.0f }, 0.18f, Weighting::body },
+        { Quantity::hiMid,       Shape::trapezoid, { 0.2f, 0.38f, 1.25f, 2.2f }, { 0.2f, 0.38f, 1.1f, 1.9f }, 0.12f, Weighting::crack },
+        { Quantity::excess,      Shape::rise,      { 0.03f, 0.16f }, { 0.03f, 0.16f }, 0.08f, Weighting::onsetReq, AnchorAdjust::scaledByOnsetReq },
+        { Quantity::decay,       Shape::rise,      { 0.05f, 0.16f }, { 0.05f, 0.16f }, 0.06f, Weighting::decayWt },
+    };
+
+    const Term tomsTerms[] = {
+        { Quantity::lowOverHigh,        Shape::rise,      { 0.45f, 0.8f },  { 0.55f, 0.95f }, 0.18f },
+        { Quantity::midOverHigh,        Shape::rise,      { 0.25f, 0.6f },  { 0.35f, 0.75f }, 0.16f },
+        { Quantity::lowOverHighMid,     Shape::fall,      { 0.96f, 1.3f },  { 0.88f, 1.15f }, 0.18f },
+        { Quantity::highOverMid,        Shape::fall,      { 1.18f, 1.75f }, { 1.0f, 1.5f },   0.10f },
+        { Quantity::lowPlusMidFraction, Shape::rise,      { 0.46f, 0.58f }, { 0.52f, 0.65f }, 0.14f },
+        { Quantity::centroid,           Shape::trapezoid, { 90.0f, 150.0f, 900.0f, 1800.0f }, { 90.0f, 150.0f, 700.0f, 1400.0f }, 0.12f },
+        { Quantity::excess,             Shape::rise,      { 0.03f, 0.14f }, { 0.03f, 0.14f }, 0.04f },
+        { Quantity::decay,              Shape::fall,      { 0.05f, 0.22f }, { 0.05f, 0.22f }, 0.08f, Weighting::decayWt },
+    };
+
+    float ratio (float numerator, float denominator) noexcept
+    {
+        return numerator / std::max (denominator, 1.0e-9f);
+    }
+
+    float quantityOf (Quantity quantity, const BandFeatures& f) noexcept
+    {
+        switch (quantity)
+        {
+            case Quantity::lowOverHighMid:     return ratio (f.low, f.high + f.mid);
+            case Quantity::lowOverHigh:        return ratio (f.low, f.high);
+            case Quantity::lowOverMid:         return ratio (f.low, f.mid);
+            case Quantity::midOverLow:         return ratio (f.mid, f.low);
+            case Quantity::midOverHigh:        return ratio (f.mid, f.high);
+            case Quantity::highOverLow:        return ratio (f.high, f.low);
+            case Quantity::highOverMid:        return ratio (f.high, f.mid);
+            case Quantity::lowFraction:        return f.lowFraction;
+            case Quantity::midFraction:        return f.midFraction;
+            case Quantity::lowPlusMidFraction: return f.lowFraction + f.midFraction;
+            case Quantity::centroid:           return f.centroid;
+            case Quantity::hiMid:              return f.hiMid;
+            case Quantity::excess:             return f.excess;
+            case Quantity::decay:              return f.decay;
+        }
+
+        return 0.0f;
+    }
+
+    float weightOf (const Term& term, const ScoreFactors& factors) noexcept
+    {
+        switch (term.weighting)
+        {
+            case Weighting::fixed:    return term.weight;
+            case Weighting::body:     return term.weight * factors.body;
+            case Weighting::crack:    return term.weight * factors.crack;
+            case Weighting::subVeto:  return term.weight * factors.subVeto;
+            case Weighting::onsetReq: return term.weight * factors.onsetReq;
+            case Weighting::decayWt:  return term.weight * factors.decayWt;
+        }
+
+        return term.weight;
+    }
+
+    float termValue (const Term& term, const BandFeatures& features, const ScoreFactors& factors, bool mixing) noexcept
+    {
+        const auto* source = mixing ? term.mixing : term.live;
+        float a[4] = { source[0], source[1], source[2], source[3] };
+
+        if (term.adjust == AnchorAdjust::upperLoweredBySubVeto)
+        {
+            a[1] -= 0.2f * factors.subVeto;
+        }
+        else if (term.adjust == AnchorAdjust::scaledByOnsetReq)
+        {
+            a[0] *= factors.onsetReq;
+            a[1] *= factors.onsetReq;
+        }
+
+        const auto x = quantityOf (term.quantity, features);
+
+        switch (term.shape)
+        {
+            case Shape::rise:      return rampUp (x, a[0], a[1]);
+            case Shape::fall:      return rampDown (x, a[0], a[1]);
+            case Shape::trapezoid: return trapezoid (x, a[0], a[1], a[2], a[3]);
+        }
+
+        return 0.0f;
+    }
+
+    template <size_t N>
+    float weightedSum (const Term (&terms)[N], const BandFeatures& features, const ScoreFactors& factors,
+                       bool mixing, float& weightTotal) noexcept
+    {
+        float sum = 0.0f;
+        weightTotal = 0.0f;
+
+        for (const auto& term : terms)
+        {
+            const auto weight = weightOf (term, factors);
+            sum += weight * termValue (term, features, factors, mixing);
+            weightTotal += weight;
+        }
+
+        return sum;
+    }
+} // namespace
+
+float likenessScore (int mode, const BandFeatures& features, const ScoreFactors& factors, bool mixing) noexcept
+{
+    float weightTotal = 0.0f;
+
+    switch (mode)
+    {
+        case 1:  return weightedSum (kickTerms, features, factors, mixing, weightTotal);
+        case 2:
+        {
+            const auto sum = weightedSum (snareTerms, features, factors, mixing, weightTotal);
+            return sum / std::max (weightTotal, 1.0e-6f);
+        }
+        case 3:  return weightedSum (tomsTerms, features, factors, mixing, weightTotal);
+        default: return 1.0f;
+    }
+}
+
+} // namespace tavo

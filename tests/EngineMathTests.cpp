@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "processor/EngineMath.h"
+#include "processor/TailLength.h"
+
+#include <cmath>
+
+namespace
+{
+
+TEST (ShapingFunctions, RampsAndTrapezoid)
+{
+    struct Row { const char* what; float value, expected; };
+    const Row rows[] = {
+        { "trapezoid at the start of its top",  tavo::trapezoid (70.0f, 40.0f, 70.0f, 320.0f, 520.0f),  1.0f },
+        { "trapezoid at its first corner",      tavo::trapezoid (40.0f, 40.0f, 70.0f, 320.0f, 520.0f),  0.0f },
+        { "trapezoid at its last corner",       tavo::trapezoid (520.0f, 40.0f, 70.0f, 320.0f, 520.0f), 0.0f },
+        { "trapezoid half way up",              tavo::trapezoid (55.0f, 40.0f, 70.0f, 320.0f, 520.0f),  0.5f },
+        { "trapezoid half way down",            tavo::trapezoid (420.0f, 40.0f, 70.0f, 320.0f, 520.0f), 0.5f },
+        { "trapezoid at the end of its top",    tavo::trapezoid (320.0f, 40.0f, 70.0f, 320.0f, 520.0f), 1.0f },
+        { "rampUp below",                       tavo::rampUp (0.1f, 0.2f, 0.4f),  0.0f },
+        { "rampUp inside",                      tavo::rampUp (0.3f, 0.2f, 0.4f),  0.5f },
+        { "rampUp above",                       tavo::rampUp (0.9f, 0.2f, 0.4f),  1.0f },
+        { "rampDown inside",                    tavo::rampDown (0.25f, 0.2f, 0.4f), 0.75f },
+        { "rampDown above",                     tavo::rampDown (0.5f, 0.2f, 0.4f), 0.0f },
+        { "rampUp with equal anchors",          tavo::rampUp (5.0e-7f, 0.0f, 0.0f), 0.5f },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_NEAR (row.value, row.expected, 1.0e-4f) << row.what;
+}
+
+TEST (ShapingFunctions, RaisedCosineAndSmootherStep)
+{
+    struct Row { float t, raised, smoother; };
+    const Row rows[] = {
+        { -1.0f, 0.0f, 0.0f },
+        { 0.0f,  0.0f, 0.0f },
+        { 0.25f, 0.5f * (1.0f - std::cos (0.25f * 3.14159265f)), 0.103515625f },
+        { 0.5f,  0.5f, 0.5f },
+        { 1.0f,  1.0f, 1.0f },
+        { 2.0f,  1.0f, 1.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        EXPECT_NEAR (tavo::raisedCosine (row.t), row.raised, 1.0e-4f) << row.t;
+        EXPECT_NEAR (tavo::smootherStep (row.t), row.smoother, 1.0e-4f) << row.t;
+    }
+}
+
+TEST (DebleedCurves, StrengthAndCrossoverFollowTheDebleedAmount)
+{
+    struct Row { float debleed, strengthDb, cutHz; };
+    const Row rows[] = {
+        { -10.0f, 0.0f,  3000.0f },
+        { 0.0f,   0.0f,  3000.0f },
+        { 25.0f,  7.0f,  2250.0f },
+        { 50.0f,  14.0f, 1500.0f },
+        { 62.5f,  17.5f, 1125.0f },
+        { 75.0f,  21.0f, 750.0f },
+        { 100.0f, 28.0f, 750.0f },
+        { 150.0f, 28.0f, 750.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        EXPECT_NEAR (tavo::debleedStrengthDb (row.debleed), row.strengthDb, 1.0e-4f) << row.debleed;
+        EXPECT_NEAR (tavo::debleedCutHz (row.debleed), row.cutHz, 1.0e-3f) << row.debleed;
+    }
+}
+
+TEST (TailStages, SplitTheTailIntoHoldAndRelease)
+{
+    struct Row { float tailMs; int mode; float holdMs, releaseMs; };
+    const Row rows[] = {
+        { 100.0f,  0, 52.0f, 67.0f },
+        { 100.0f,  1, 52.0f, 48.8f },
+        { 100.0f,  3, 52.0f, 90.4f },
+        { 20.0f,   0, 4.0f,  16.0f },
+        { 2.0f,    0, 1.0f,  4.0f },     // below 5 ms counts as 5 ms
+        { 30.0f,   2, 6.0f,  24.0f },
+        { 1000.0f, 1, 520.0f, 353.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto stages = tavo::tailStageLengths (row.tailMs, row.mode);
+        EXPECT_NEAR (stages.holdStageMs, row.holdMs, 1.0e-3f) << row.tailMs << " mode " << row.mode;
+        EXPECT_NEAR (stages.releaseStageMs, row.releaseMs, 1.0e-3f) << row.tailMs << " mode " << row.mode;
+    }
+}
+
+TEST (Decibels, FlooredGain)
+{
+    EXPECT_EQ (tavo::gainFromDb (-100.0f), 0.0f);
+    EXPECT_EQ (tavo::gainFromDb (-120.0f), 0.0f);
+    EXPECT_NEAR (tavo::gainFromDb (-6.0f), 0.501187f, 1.0e-5f);
+    EXPECT_NEAR (tavo::gainFromDb (0.0f), 1.0f, 1.0e-7f);
+}
+
+} // namespace
