@@ -1,0 +1,75 @@
+// Replaces the global allocation functions of the test executables so that a test can count the
+// allocations one thread makes, for example around an audio callback.
+
+#include "AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+    thread_local bool countingEnabled = false;
+    thread_local std::size_t allocationCount = 0;
+
+    void* allocate (std::size_t size)
+    {
+        if (countingEnabled)
+            ++allocationCount;
+
+        if (auto* p = std::malloc (size == 0 ? 1 : size))
+            return p;
+
+        throw std::bad_alloc();
+    }
+
+    void* allocateAligned (std::size_t size, std::align_val_t alignment)
+    {
+        if (countingEnabled)
+            ++allocationCount;
+
+        const auto align = static_cast<std::size_t> (alignment);
+        const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
+
+        if (auto* p = std::aligned_alloc (align, rounded))
+            return p;
+
+        throw std::bad_alloc();
+    }
+} // namespace
+
+void* operator new (std::size_t size)                                    { return allocate (size); }
+void* operator new[] (std::size_t size)                                  { return allocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept    { try { return allocate (size); } catch (...) { return nullptr; } }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept  { try { return allocate (size); } catch (...) { return nullptr; } }
+void* operator new (std::size_t size, std::align_val_t a)                { return allocateAligned (size, a); }
+void* operator new[] (std::size_t size, std::align_val_t a)              { return allocateAligned (size, a); }
+
+void operator delete (void* p) noexcept                                  { std::free (p); }
+void operator delete[] (void* p) noexcept                                { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept                     { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept                   { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept                { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept              { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept   { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+
+namespace tavo::test
+{
+
+ScopedAllocationCounter::ScopedAllocationCounter() noexcept
+{
+    allocationCount = 0;
+    countingEnabled = true;
+}
+
+ScopedAllocationCounter::~ScopedAllocationCounter() noexcept
+{
+    countingEnabled = false;
+}
+
+std::size_t ScopedAllocationCounter::getCount() const noexcept
+{
+    return allocationCount;
+}
+
+} // namespace tavo::test
