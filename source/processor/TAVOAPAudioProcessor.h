@@ -5,6 +5,7 @@
 #include "LearnProfile.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
+#include "TuningTable.h"
 
 #include <array>
 #include <atomic>
@@ -80,6 +81,21 @@ public:
 
     //==============================================================================
     // Tuning table.
+    TuningTable tuning;
+
+    /** One getter and one setter per float field (getRelMs, setRelMs, ...). Any thread may read;
+        the setters clamp to the field's range, store only a change, and ask for an editor refresh. */
+   #define TAVO_TUNING_ACCESSORS(field, Name, ...) \
+    float get##Name() const noexcept    { return tuning.field.load (std::memory_order_relaxed); } \
+    void set##Name (float newValue)     { setTuningValue (TuningFloat::field, newValue); }
+    TAVO_TUNING_FLOAT_FIELDS (TAVO_TUNING_ACCESSORS)
+   #undef TAVO_TUNING_ACCESSORS
+
+    bool isLearnEnabled() const noexcept    { return tuning.learnEnabled.load (std::memory_order_relaxed); }
+
+    void setTuningValue (TuningFloat field, float newValue);
+    void setGraphMode (int newMode);
+    void setLearnEnabled (bool shouldBeEnabled);
 
     //==============================================================================
     // A/B slots and modification tracking.
