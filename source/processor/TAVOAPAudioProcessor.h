@@ -2,9 +2,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "DebleedFilters.h"
+#include "FirKernelBank.h"
 #include "LearnProfile.h"
+#include "ModeFilters.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
+#include "SidechainFilters.h"
 #include "TuningTable.h"
 
 #include <array>
@@ -142,6 +146,21 @@ private:
 
     //==============================================================================
     // Sidechain filters and crossover kernels.
+    ModeFilterChain modeFilters;
+    SidechainCutFilters sidechainCutFilters;
+    AnalysisBandFilters analysisBands;
+    DebleedFilters debleedFilters;
+    FirKernelBank firKernels;
+
+    /** Prepares every sidechain, analysis and debleed filter and the kernel bank for the engine's
+        sample rate and block size, from the current parameters and tuning. */
+    void prepareSidechainFilters();
+
+    /** Redesigns the mode chain from the mode's tuning row when anything it depends on moved. */
+    void updateModeFilters (int mode, double sampleRate, bool mixing);
+
+    /** Switches the linear-phase crossover to the kernel of the cut-off. */
+    void selectFirKernel (float cutoffHz);
 
     //==============================================================================
     // Display feed.
