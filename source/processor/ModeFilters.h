@@ -43,7 +43,8 @@ public:
     using Stage = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
     using TwoStages = juce::dsp::ProcessorChain<Stage, Stage>;
 
-    /** Prepares every stage for the specification, clears the states and forgets the last design. */
+    /** Prepares every stage for the sample rate, block size and channels, clears the states and
+        forgets the last design. */
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
 
