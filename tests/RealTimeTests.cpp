@@ -21,7 +21,7 @@ TEST (AllocationCounter, SeesAnAllocationOnThisThread)
     juce::String text;
     text << "a text long enough to live on the heap " << (int) counter.getCount();
     EXPECT_GT (text.length(), 20);
-    EXPECT_GE (counter.getCount(), 1u);
+    EXPECT_GE (counter.getCount(), 1);
 }
 
 // The audio callback must never touch the heap, whatever the host and the user change between
@@ -56,7 +56,7 @@ TEST (RealTime, ProcessBlockDoesNotAllocate)
             {
                 tavo::test::ScopedAllocationCounter counter;
                 processor.processBlock (view, midi);
-                ASSERT_EQ (counter.getCount(), 0u) << "block " << block;
+                ASSERT_EQ (counter.getCount(), 0) << "block " << block;
             }
 
             for (int c = 0; c < 2; ++c)

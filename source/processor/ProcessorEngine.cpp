@@ -14,6 +14,7 @@ void TAVOAPAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
 {
     engineSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
     preparedBlockSize = std::max (maximumExpectedSamplesPerBlock, minimumChunkSize);
+    prepareSidechainFilters();
 
     dryDelayLength = std::max (64, roundHalfAway (engineSampleRate) + preparedBlockSize + 64);
     dryDelay.setSize (2, dryDelayLength, false, false, false);

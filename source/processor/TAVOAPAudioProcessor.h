@@ -2,9 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "DebleedFilters.h"
+#include "FirKernelBank.h"
 #include "LearnProfile.h"
+#include "ModeFilters.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
+#include "SidechainFilters.h"
+#include "TuningTable.h"
 
 #include <array>
 #include <atomic>
@@ -80,6 +85,21 @@ public:
 
     //==============================================================================
     // Tuning table.
+    TuningTable tuning;
+
+    /** One getter and one setter per float field (getRelMs, setRelMs, ...). Any thread may read;
+        the setters clamp to the field's range, store only a change, and ask for an editor refresh. */
+   #define TAVO_TUNING_ACCESSORS(field, Name, ...) \
+    float get##Name() const noexcept    { return tuning.field.load (std::memory_order_relaxed); } \
+    void set##Name (float newValue)     { setTuningValue (TuningFloat::field, newValue); }
+    TAVO_TUNING_FLOAT_FIELDS (TAVO_TUNING_ACCESSORS)
+   #undef TAVO_TUNING_ACCESSORS
+
+    bool isLearnEnabled() const noexcept    { return tuning.learnEnabled.load (std::memory_order_relaxed); }
+
+    void setTuningValue (TuningFloat field, float newValue);
+    void setGraphMode (int newMode);
+    void setLearnEnabled (bool shouldBeEnabled);
 
     //==============================================================================
     // A/B slots and modification tracking.
@@ -126,6 +146,21 @@ private:
 
     //==============================================================================
     // Sidechain filters and crossover kernels.
+    ModeFilterChain modeFilters;
+    SidechainCutFilters sidechainCutFilters;
+    AnalysisBandFilters analysisBands;
+    DebleedFilters debleedFilters;
+    FirKernelBank firKernels;
+
+    /** Prepares every sidechain, analysis and debleed filter and the kernel bank for the engine's
+        sample rate and block size, from the current parameters and tuning. */
+    void prepareSidechainFilters();
+
+    /** Redesigns the mode chain from the mode's tuning row when anything it depends on moved. */
+    void updateModeFilters (int mode, double sampleRate, bool mixing);
+
+    /** Switches the linear-phase crossover to the kernel of the cut-off. */
+    void selectFirKernel (float cutoffHz);
 
     //==============================================================================
     // Display feed.

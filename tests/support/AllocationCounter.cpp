@@ -1,75 +1,110 @@
-// Replaces the global allocation functions of the test executables so that a test can count the
-// allocations one thread makes, for example around an audio callback.
+// Replaces the C allocator entry points of the test executable with counting wrappers around
+// glibc's own allocator, so that a test can prove a code path allocates nothing. Everything
+// (operator new, juce::HeapBlock, std::vector) ends up in one of these.
 
 #include "AllocationCounter.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
-#include <new>
+
+#include <pthread.h>
+
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
+}
 
 namespace
 {
-    thread_local bool countingEnabled = false;
-    thread_local std::size_t allocationCount = 0;
+    std::atomic<bool> counting { false };
+    pthread_t countedThread {};
+    std::atomic<long> allocations { 0 };
 
-    void* allocate (std::size_t size)
+    void noteAllocation() noexcept
     {
-        if (countingEnabled)
-            ++allocationCount;
-
-        if (auto* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-
-        throw std::bad_alloc();
-    }
-
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
-    {
-        if (countingEnabled)
-            ++allocationCount;
-
-        const auto align = static_cast<std::size_t> (alignment);
-        const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
-
-        if (auto* p = std::aligned_alloc (align, rounded))
-            return p;
-
-        throw std::bad_alloc();
+        if (counting.load (std::memory_order_acquire) && pthread_equal (pthread_self(), countedThread))
+            allocations.fetch_add (1, std::memory_order_relaxed);
     }
 } // namespace
 
-void* operator new (std::size_t size)                                    { return allocate (size); }
-void* operator new[] (std::size_t size)                                  { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept    { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept  { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new (std::size_t size, std::align_val_t a)                { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a)              { return allocateAligned (size, a); }
+extern "C"
+{
+    void* malloc (std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
 
-void operator delete (void* p) noexcept                                  { std::free (p); }
-void operator delete[] (void* p) noexcept                                { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                     { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                   { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept                { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept              { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept   { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+    void* calloc (std::size_t count, std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* block, std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_realloc (block, size);
+    }
+
+    void free (void* block) noexcept
+    {
+        __libc_free (block);
+    }
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    void* memalign (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation();
+
+        if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+
+        auto* block = __libc_memalign (alignment, size);
+
+        if (block == nullptr)
+            return ENOMEM;
+
+        *result = block;
+        return 0;
+    }
+}
 
 namespace tavo::test
 {
 
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept
 {
-    allocationCount = 0;
-    countingEnabled = true;
+    countedThread = pthread_self();
+    allocations.store (0);
+    counting.store (true, std::memory_order_release);
 }
 
-ScopedAllocationCounter::~ScopedAllocationCounter() noexcept
+ScopedAllocationCounter::~ScopedAllocationCounter()
 {
-    countingEnabled = false;
+    counting.store (false, std::memory_order_release);
 }
 
-std::size_t ScopedAllocationCounter::getCount() const noexcept
+long ScopedAllocationCounter::getCount() const noexcept
 {
-    return allocationCount;
+    return allocations.load();
 }
 
 } // namespace tavo::test
