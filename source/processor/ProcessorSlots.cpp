@@ -86,7 +86,9 @@ void TAVOAPAudioProcessor::applyStateBlob (juce::MemoryBlock blob, bool keepProf
     if (! tavo::stateTreeFromBlob (blob, tree, &xml) || ! tree.hasType (tavo::stateTreeType))
         return;
 
-    tavo::copyParamById (apvts.copyState(), tree, tavo::ParamIDs::bypass);
+    const auto live = apvts.copyState();
+    tavo::copyParamById (live, tree, tavo::ParamIDs::bypass);
+    tavo::replaceNonFiniteParams (tree, live);
 
     if (xml->getChildByName (learnProfileType.toString()) != nullptr || ! keepProfileIfAbsent)
         readLearnProfile (*xml);

@@ -67,17 +67,19 @@ bool copyParamById (const juce::ValueTree& source, juce::ValueTree& destination,
     return false;
 }
 
-void removeNonFiniteParams (juce::ValueTree& tree)
+void replaceNonFiniteParams (juce::ValueTree& tree, const juce::ValueTree& live)
 {
-    for (auto i = tree.getNumChildren(); --i >= 0;)
-    {
-        const auto child = tree.getChild (i);
+    juce::StringArray ids;
 
-        // The parameter tree reads a value exactly like this before handing it to the parameter.
+    // The parameter tree reads a value exactly like this before handing it to the parameter.
+    for (const auto& child : tree)
         if (child.hasType (paramType) && child.hasProperty (valueProperty)
             && ! std::isfinite (static_cast<float> (child.getProperty (valueProperty))))
-            tree.removeChild (i, nullptr);
-    }
+            ids.addIfNotAlreadyThere (child.getProperty (idProperty).toString());
+
+    // A PARAM that is simply missing would be set to its default; the live one keeps the value.
+    for (const auto& id : ids)
+        copyParamById (live, tree, id);
 }
 
 bool stateTreeFromBlob (const juce::MemoryBlock& blob, juce::ValueTree& out,
@@ -94,7 +96,6 @@ bool stateTreeFromBlob (const juce::MemoryBlock& blob, juce::ValueTree& out,
         return false;
 
     stripIsStateAAndBypass (tree);
-    removeNonFiniteParams (tree);
     out = tree;
 
     if (xmlOut != nullptr)

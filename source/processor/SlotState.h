@@ -20,12 +20,13 @@ void removeParamById (juce::ValueTree& tree, const juce::String& id);
     the source has none (the destination's are removed all the same). */
 bool copyParamById (const juce::ValueTree& source, juce::ValueTree& destination, const juce::String& id);
 
-/** Removes every PARAM child whose "value" does not read as a finite number ("nan", "inf", or a
-    number too large for a float), so that no such value can reach a parameter. */
-void removeNonFiniteParams (juce::ValueTree& tree);
+/** Replaces every PARAM child whose "value" does not read as a finite number ("nan", "inf", or a
+    number too large for a float) by the live tree's PARAM of that id, so that no such value can
+    reach a parameter and the parameter keeps its live value. */
+void replaceNonFiniteParams (juce::ValueTree& tree, const juce::ValueTree& live);
 
-/** Reads a slot state from its binary XML form: the tree, stripped of "isStateA", "Bypass" and
-    non-finite values; false for an empty, unsafe or unreadable blob or an invalid tree. When xmlOut
+/** Reads a slot state from its binary XML form: the tree, stripped of "isStateA" and "Bypass";
+    false for an empty, unsafe or unreadable blob or an invalid tree. When xmlOut
     is given it receives the XML as read (with its "LEARN_PROFILE"). */
 bool stateTreeFromBlob (const juce::MemoryBlock& blob, juce::ValueTree& out,
                         std::unique_ptr<juce::XmlElement>* xmlOut = nullptr);
