@@ -180,8 +180,8 @@ private:
     bool isSlotModifiedBy (int slot, const juce::ValueTree& state);
     void recheckDirtyFlagIfPending();
 
-    // Guards the slot members against the host's state threads; taken only around reads and writes
-    // of them, never while the parameter tree's lock or the profile lock is taken or held.
+    // Guards the slot members against the host's state threads. It is held only around reads and
+    // writes of those members and no other lock is taken while it is held, so it cannot deadlock.
     mutable juce::CriticalSection slotLock;
     std::atomic<bool> dirtyRecheckPending { false };
 
