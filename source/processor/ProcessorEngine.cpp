@@ -12,6 +12,8 @@ namespace
 
 void TAVOAPAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    seedInactiveSlotOnFirstPrepare();
+
     engineSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
     preparedBlockSize = std::max (maximumExpectedSamplesPerBlock, minimumChunkSize);
     prepareSidechainFilters();

@@ -107,6 +107,8 @@ void TAVOAPAudioProcessor::requestLatency (int samples)
 
 void TAVOAPAudioProcessor::handleAsyncUpdate()
 {
+    recheckDirtyFlagIfPending();
+
     const auto latencyPending = latencyUpdatePending.exchange (false);
     const auto uiPending = uiChangePending.exchange (false);
 
@@ -136,6 +138,7 @@ void TAVOAPAudioProcessor::noteEditorClosed()
 //==============================================================================
 juce::String TAVOAPAudioProcessor::getSlotPresetPath (int slot) const
 {
+    const juce::ScopedLock lock (slotLock);
     return clampSlot (slot) == 0 ? presetAPath : presetBPath;
 }
 
@@ -146,11 +149,13 @@ bool TAVOAPAudioProcessor::isSlotDirty (int slot) const
 
 bool TAVOAPAudioProcessor::hasSlotBaseline (int slot) const
 {
+    const juce::ScopedLock lock (slotLock);
     return clampSlot (slot) == 0 ? hasBaselineA : hasBaselineB;
 }
 
 float TAVOAPAudioProcessor::getSlotBaselineValue (int slot, int index) const
 {
+    const juce::ScopedLock lock (slotLock);
     const auto& baseline = clampSlot (slot) == 0 ? baselineA01 : baselineB01;
     return baseline[(size_t) juce::jlimit (0, tavo::numTrackedParams - 1, index)];
 }
@@ -159,28 +164,6 @@ float TAVOAPAudioProcessor::readRaw (tavo::RawParam which) const noexcept
 {
     const auto* value = rawParamValues[(size_t) which];
     return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
-}
-
-//==============================================================================
-void TAVOAPAudioProcessor::parameterChanged (const juce::String&, float)
-{
-    // Modification tracking of the A/B slots hooks in here.
-}
-
-void TAVOAPAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void TAVOAPAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 
 //==============================================================================

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 /** The plug-in's audio processor: one per instance, and one for each host scan. */
 class TAVOAPAudioProcessor : public juce::AudioProcessor,
@@ -103,6 +104,39 @@ public:
 
     //==============================================================================
     // A/B slots and modification tracking.
+    /** The live parameters, without "Bypass", with the current learned profile, as a slot state. */
+    void captureStateBlob (juce::MemoryBlock& out);
+
+    /** Makes a slot state the live parameters, keeping the live "Bypass"; hands its learned profile
+        (or, unless keepProfileIfAbsent, the empty one) to the engine. Ignores an incompatible blob. */
+    void applyStateBlob (juce::MemoryBlock blob, bool keepProfileIfAbsent);
+
+    void switchToStateA();
+    void switchToStateB();
+
+    bool copySlotState (int fromSlot, int toSlot);
+    bool resetSlotToDefault (int slot);
+    bool setSlotStateBlob (int slot, juce::MemoryBlock blob);
+    bool getSlotStateBlob (int slot, juce::MemoryBlock& out);
+    bool isCompatibleStateBlob (const juce::MemoryBlock& blob) const;
+
+    void setSlotPresetAndBaseline (int slot, const juce::String& presetPath, bool dirty, bool hasBaseline,
+                                   const std::vector<float>& values);
+    void captureSlotBaseline (int slot);
+    void updateDirtyFlag (int slot);
+
+    juce::String baselineToText (int slot) const;
+    void baselineFromText (int slot, const juce::String& text);
+
+    /** Removes a root "isStateA" attribute from a stored slot state. */
+    void stripIsStateA (juce::MemoryBlock& blob);
+
+    /** Ignores tracked parameter changes for the next 200 ms (the deadline is never lowered). */
+    void suppressDirtyTracking();
+    bool isDirtyTrackingSuppressed() const;
+
+    /** The first prepare gives the slot that is not active the live state; called by prepareToPlay. */
+    void seedInactiveSlotOnFirstPrepare();
 
     //==============================================================================
     // Learned profile hand-over.
@@ -117,11 +151,11 @@ public:
     std::array<std::atomic<float>*, tavo::numRawParams> rawParamValues {};
 
     juce::MemoryBlock stateA, stateB;
-    bool isStateA = true;
-    bool initialCaptureDone = false;
+    std::atomic<bool> isStateA { true };
+    std::atomic<bool> initialCaptureDone { false };
     juce::String presetAPath { "Factory/Default" }, presetBPath { "Factory/Default" };
     bool uiShortcutsEnabled = true;
-    bool dirtyA = false, dirtyB = false;
+    std::atomic<bool> dirtyA { false }, dirtyB { false };
     bool hasBaselineA = false, hasBaselineB = false;
     std::array<float, tavo::numTrackedParams> baselineA01 {}, baselineB01 {};
     std::array<juce::String, tavo::numTrackedParams> trackedParamIds;
@@ -170,6 +204,21 @@ private:
 
     //==============================================================================
     // A/B slots and session state.
+    juce::MemoryBlock& slotBlob (int slot) noexcept;
+    juce::String& slotPresetPath (int slot) noexcept;
+    std::atomic<bool>& slotDirty (int slot) noexcept;
+    bool& slotHasBaseline (int slot) noexcept;
+    std::array<float, tavo::numTrackedParams>& slotBaseline (int slot) noexcept;
+    int activeSlot() const noexcept;
+
+    void switchToSlot (int slot);
+    bool isSlotModifiedBy (int slot, const juce::ValueTree& state);
+    void recheckDirtyFlagIfPending();
+
+    // Guards the slot members against the host's state threads. It is held only around reads and
+    // writes of those members and no other lock is taken while it is held, so it cannot deadlock.
+    mutable juce::CriticalSection slotLock;
+    std::atomic<bool> dirtyRecheckPending { false };
 
     //==============================================================================
     // Engine state.
