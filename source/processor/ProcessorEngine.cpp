@@ -15,6 +15,8 @@ void TAVOAPAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     engineSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
     preparedBlockSize = std::max (maximumExpectedSamplesPerBlock, minimumChunkSize);
 
+    displayStaging.assign ((size_t) preparedBlockSize, DisplayRecord {});
+
     dryDelayLength = std::max (64, roundHalfAway (engineSampleRate) + preparedBlockSize + 64);
     dryDelay.setSize (2, dryDelayLength, false, false, false);
     dryDelay.clear();
@@ -91,6 +93,7 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
         chunk.clear (c, 0, n);
 
     const auto channels = std::min (numChannels, 2);
+    const auto mode = roundHalfAway (readRaw (tavo::RawParam::mode));
     const auto mixing = readRaw (tavo::RawParam::mixing) > 0.5f;
 
     const auto latency = mixing ? roundHalfAway (lookAheadSeconds * engineSampleRate) : 0;
@@ -102,6 +105,8 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
     }
 
     const auto lookAhead = juce::jlimit (0, dryDelayLength - 1, lastRequestedLatency.load());
+
+    const auto feedStaged = stageDisplayFeed (chunk, n, mode);
 
     // The gate itself is not in place yet: the signal passes through, delayed by the latency
     // the host was told about so that it stays aligned with the other tracks.
@@ -119,4 +124,7 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
         if (++dryDelayWrite == dryDelayLength)
             dryDelayWrite = 0;
     }
+
+    if (feedStaged)
+        pushDisplayFeed (n);
 }

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "DisplayRecordFifo.h"
 #include "LearnProfile.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
@@ -129,6 +130,16 @@ private:
 
     //==============================================================================
     // Display feed.
+public:
+    /** The records the waveform view reads; written by the engine while displayFeedEnabled is set. */
+    DisplayRecordFifo displayFifo;
+
+private:
+    /** Stages the chunk's records when the feed is on; returns whether it did. */
+    bool stageDisplayFeed (const juce::AudioBuffer<float>& chunk, int numSamples, int mode);
+    void pushDisplayFeed (int numSamples) noexcept;
+
+    std::vector<DisplayRecord> displayStaging;
 
     //==============================================================================
     // Learned profile.
