@@ -17,6 +17,8 @@ void TAVOAPAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
 
     displayStaging.assign ((size_t) preparedBlockSize, DisplayRecord {});
 
+    resetLearnRun();
+
     dryDelayLength = std::max (64, roundHalfAway (engineSampleRate) + preparedBlockSize + 64);
     dryDelay.setSize (2, dryDelayLength, false, false, false);
     dryDelay.clear();
@@ -95,6 +97,9 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
     const auto channels = std::min (numChannels, 2);
     const auto mode = roundHalfAway (readRaw (tavo::RawParam::mode));
     const auto mixing = readRaw (tavo::RawParam::mixing) > 0.5f;
+
+    takePendingLearnStats();
+    takeLearnCommand (mode);
 
     const auto latency = mixing ? roundHalfAway (lookAheadSeconds * engineSampleRate) : 0;
 
