@@ -4,7 +4,9 @@
 #include "processor/DisplayRecordFifo.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -147,6 +149,62 @@ TEST_F (RingFixture, PushingDoesNotAllocate)
     pushDisplayRecords (*fifo, records.data(), 5000);
 
     EXPECT_EQ (allocations.getCount(), 0);
+}
+
+TEST (DisplayRecordFifo, AReaderOnAnotherThreadSeesEveryRecordInOrderAndNeverAStaleOne)
+{
+    // The writer numbers its records 1, 2, 3, ...; whatever it has to drop, the reader must
+    // see rising numbers only, each exactly as written.
+    constexpr int total = 6'000'000;
+    constexpr int chunk = 4096;
+    const auto fifo = std::make_unique<DisplayRecordFifo>();
+    std::atomic<bool> done { false };
+
+    std::thread writer ([&]
+    {
+        std::vector<DisplayRecord> records ((size_t) chunk);
+
+        for (int first = 1; first <= total; first += chunk)
+        {
+            for (int i = 0; i < chunk; ++i)
+                records[(size_t) i] = { (float) (first + i), (float) -(first + i), 3 };
+
+            pushDisplayRecords (*fifo, records.data(), chunk);
+        }
+
+        done = true;
+    });
+
+    float last = 0.0f;
+    int taken = 0;
+    bool inOrder = true;
+
+    for (;;)
+    {
+        const auto finished = done.load();
+        const auto read = fifo->readIndex.load();
+        const auto ready = fifo->getNumReady();
+
+        for (int k = 0; k < ready; ++k)
+        {
+            const auto& record = fifo->storage[(size_t) ((read + k) % capacity)];
+            inOrder = inOrder && record.input > last && record.detector == -record.input && record.flags == 3;
+            last = record.input;
+        }
+
+        taken += ready;
+        fifo->readIndex.store ((read + ready) % capacity);
+
+        if (finished && ready == 0)
+            break;
+    }
+
+    writer.join();
+
+    EXPECT_TRUE (inOrder);
+    EXPECT_GT (taken, 0);
+    EXPECT_LE (taken, total);
+    EXPECT_EQ (fifo->getNumReady(), 0);
 }
 
 //==============================================================================
