@@ -155,8 +155,8 @@ TEST (DisplayRecordFifo, AReaderOnAnotherThreadSeesEveryRecordInOrderAndNeverASt
 {
     // The writer numbers its records 1, 2, 3, ...; whatever it has to drop, the reader must
     // see rising numbers only, each exactly as written.
-    constexpr int total = 6'000'000;
     constexpr int chunk = 4096;
+    constexpr int total = 1500 * chunk;
     const auto fifo = std::make_unique<DisplayRecordFifo>();
     std::atomic<bool> done { false };
 
