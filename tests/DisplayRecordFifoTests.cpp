@@ -148,7 +148,7 @@ TEST_F (RingFixture, PushingDoesNotAllocate)
     const tavo::test::ScopedAllocationCounter allocations;
     pushDisplayRecords (*fifo, records.data(), 5000);
 
-    EXPECT_EQ (allocations.getCount(), 0);
+    EXPECT_EQ (allocations.getCount(), 0u);
 }
 
 TEST (DisplayRecordFifo, AReaderOnAnotherThreadSeesEveryRecordInOrderAndNeverAStaleOne)
@@ -296,7 +296,7 @@ TEST (ProcessorDisplayFeed, FeedingTheRingDoesNotAllocate)
     const tavo::test::ScopedAllocationCounter allocations;
     feed.process();
 
-    EXPECT_EQ (allocations.getCount(), 0);
+    EXPECT_EQ (allocations.getCount(), 0u);
     EXPECT_EQ (feed.processor.displayFifo.getNumReady(), 256);
 }
 

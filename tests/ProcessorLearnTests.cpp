@@ -300,7 +300,7 @@ TEST (ProcessorLearn, TheAudioThreadSideDoesNotAllocate)
 
     const auto score = learning.processor.scoreHitAgainstProfile (2, 0.2f, 0.5f, 900.0f, 0.3f, 0.1f, 0.8f);
 
-    EXPECT_EQ (allocations.getCount(), 0);
+    EXPECT_EQ (allocations.getCount(), 0u);
     EXPECT_EQ (score, 1.0f);
 }
 

@@ -1,5 +1,5 @@
-// Replaces the global operator new and delete of the test executable so that tests can tell
-// whether a piece of real-time code allocates.
+// Replaces the global allocation functions of the test executables so that a test can count the
+// allocations one thread makes, for example around an audio callback.
 
 #include "AllocationCounter.h"
 
@@ -8,48 +8,68 @@
 
 namespace
 {
-    thread_local int* activeCounter = nullptr;
+    thread_local bool countingEnabled = false;
+    thread_local std::size_t allocationCount = 0;
 
-    void* allocate (std::size_t size) noexcept
+    void* allocate (std::size_t size)
     {
-        if (activeCounter != nullptr)
-            ++*activeCounter;
+        if (countingEnabled)
+            ++allocationCount;
 
-        return std::malloc (size != 0 ? size : 1);
+        if (auto* p = std::malloc (size == 0 ? 1 : size))
+            return p;
+
+        throw std::bad_alloc();
     }
 
-    void* allocateOrAbort (std::size_t size) noexcept
+    void* allocateAligned (std::size_t size, std::align_val_t alignment)
     {
-        if (auto* memory = allocate (size))
-            return memory;
+        if (countingEnabled)
+            ++allocationCount;
 
-        std::abort();
+        const auto align = static_cast<std::size_t> (alignment);
+        const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
+
+        if (auto* p = std::aligned_alloc (align, rounded))
+            return p;
+
+        throw std::bad_alloc();
     }
 } // namespace
+
+void* operator new (std::size_t size)                                    { return allocate (size); }
+void* operator new[] (std::size_t size)                                  { return allocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept    { try { return allocate (size); } catch (...) { return nullptr; } }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept  { try { return allocate (size); } catch (...) { return nullptr; } }
+void* operator new (std::size_t size, std::align_val_t a)                { return allocateAligned (size, a); }
+void* operator new[] (std::size_t size, std::align_val_t a)              { return allocateAligned (size, a); }
+
+void operator delete (void* p) noexcept                                  { std::free (p); }
+void operator delete[] (void* p) noexcept                                { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept                     { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept                   { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept                { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept              { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept   { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 
 namespace tavo::test
 {
 
-ScopedAllocationCounter::ScopedAllocationCounter() : previous (activeCounter)
+ScopedAllocationCounter::ScopedAllocationCounter() noexcept
 {
-    activeCounter = &count;
+    allocationCount = 0;
+    countingEnabled = true;
 }
 
-ScopedAllocationCounter::~ScopedAllocationCounter()
+ScopedAllocationCounter::~ScopedAllocationCounter() noexcept
 {
-    activeCounter = previous;
+    countingEnabled = false;
+}
+
+std::size_t ScopedAllocationCounter::getCount() const noexcept
+{
+    return allocationCount;
 }
 
 } // namespace tavo::test
-
-void* operator new (std::size_t size)                                   { return allocateOrAbort (size); }
-void* operator new[] (std::size_t size)                                 { return allocateOrAbort (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { return allocate (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-
-void operator delete (void* memory) noexcept                            { std::free (memory); }
-void operator delete[] (void* memory) noexcept                          { std::free (memory); }
-void operator delete (void* memory, std::size_t) noexcept               { std::free (memory); }
-void operator delete[] (void* memory, std::size_t) noexcept             { std::free (memory); }
-void operator delete (void* memory, const std::nothrow_t&) noexcept     { std::free (memory); }
-void operator delete[] (void* memory, const std::nothrow_t&) noexcept   { std::free (memory); }

@@ -1,25 +1,21 @@
 #pragma once
 
+#include <cstddef>
+
 namespace tavo::test
 {
 
-/** Counts the allocations made through operator new on the calling thread while it exists.
-    Memory taken with malloc directly (as some JUCE containers do) is not seen.
-*/
+/** Counts the heap allocations the current thread makes while an instance is alive. */
 class ScopedAllocationCounter
 {
 public:
-    ScopedAllocationCounter();
-    ~ScopedAllocationCounter();
-
-    int getCount() const noexcept   { return count; }
+    ScopedAllocationCounter() noexcept;
+    ~ScopedAllocationCounter() noexcept;
 
     ScopedAllocationCounter (const ScopedAllocationCounter&) = delete;
     ScopedAllocationCounter& operator= (const ScopedAllocationCounter&) = delete;
 
-private:
-    int count = 0;
-    int* previous = nullptr;
+    std::size_t getCount() const noexcept;
 };
 
 } // namespace tavo::test
