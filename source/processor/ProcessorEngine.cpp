@@ -18,6 +18,10 @@ void TAVOAPAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     preparedBlockSize = std::max (maximumExpectedSamplesPerBlock, minimumChunkSize);
     prepareSidechainFilters();
 
+    displayStaging.assign ((size_t) preparedBlockSize, DisplayRecord {});
+
+    resetLearnRun();
+
     dryDelayLength = std::max (64, roundHalfAway (engineSampleRate) + preparedBlockSize + 64);
     dryDelay.setSize (2, dryDelayLength, false, false, false);
     dryDelay.clear();
@@ -94,7 +98,11 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
         chunk.clear (c, 0, n);
 
     const auto channels = std::min (numChannels, 2);
+    const auto mode = roundHalfAway (readRaw (tavo::RawParam::mode));
     const auto mixing = readRaw (tavo::RawParam::mixing) > 0.5f;
+
+    takePendingLearnStats();
+    takeLearnCommand (mode);
 
     const auto latency = mixing ? roundHalfAway (lookAheadSeconds * engineSampleRate) : 0;
 
@@ -105,6 +113,8 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
     }
 
     const auto lookAhead = juce::jlimit (0, dryDelayLength - 1, lastRequestedLatency.load());
+
+    const auto feedStaged = stageDisplayFeed (chunk, n, mode);
 
     // The gate itself is not in place yet: the signal passes through, delayed by the latency
     // the host was told about so that it stays aligned with the other tracks.
@@ -122,4 +132,7 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
         if (++dryDelayWrite == dryDelayLength)
             dryDelayWrite = 0;
     }
+
+    if (feedStaged)
+        pushDisplayFeed (n);
 }

@@ -3,8 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "DebleedFilters.h"
+#include "DisplayRecordFifo.h"
 #include "FirKernelBank.h"
 #include "LearnProfile.h"
+#include "LearnStatus.h"
 #include "ModeFilters.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
@@ -140,10 +142,40 @@ public:
 
     //==============================================================================
     // Learned profile hand-over.
+    /** Fills learnStatus from the run and the live profile. Audio thread, and the constructor. */
     void publishLearnStatus();
+
+    /** Copies the live profile into the snapshot the other threads write from. Audio thread. */
     void snapshotLearnStats();
+
+    /** Replaces the LEARN_PROFILE child of parent by the snapshot. Any thread but the audio thread. */
     void writeLearnProfile (juce::XmlElement& parent);
+
+    /** Reads parent's LEARN_PROFILE child (none: the empty profile) into the snapshot and the
+        pending profile, and shows it in learnStatus at once. Any thread but the audio thread.
+    */
     void readLearnProfile (const juce::XmlElement& parent);
+
+    /** Audio thread, first learn step of every chunk: a profile read since the last chunk
+        replaces the live one and ends a running run.
+    */
+    void takePendingLearnStats();
+
+    /** Audio thread, after takePendingLearnStats: takes the editor's learn command, if any, and
+        carries it out in the current mode.
+    */
+    void takeLearnCommand (int mode);
+    void applyLearnCommand (int command, int mode);
+
+    /** Audio thread: ends a learning run when the engine is prepared again. */
+    void resetLearnRun();
+
+    /** Audio thread: one sample of a learning run in modes 1 to 3 (see LearnRun::advance). */
+    void advanceLearnRun (int mode, bool hitCandidate, const LearnFrame& frame);
+
+    /** Audio thread: how similar a hit is to the live profile, 0 to 1 (1 without a usable profile). */
+    float scoreHitAgainstProfile (int mode, float low, float mid, float centroid,
+                                  float onset, float subdecay, float hitomid) const noexcept;
 
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
@@ -198,9 +230,24 @@ private:
 
     //==============================================================================
     // Display feed.
+public:
+    /** The records the waveform view reads; written by the engine while displayFeedEnabled is set. */
+    DisplayRecordFifo displayFifo;
+
+private:
+    /** Stages the chunk's records when the feed is on; returns whether it did. */
+    bool stageDisplayFeed (const juce::AudioBuffer<float>& chunk, int numSamples, int mode);
+    void pushDisplayFeed (int numSamples) noexcept;
+
+    std::vector<DisplayRecord> displayStaging;
 
     //==============================================================================
     // Learned profile.
+    LearnRun learnRun;
+    LearnProfile liveProfile;               // audio thread only
+    LearnProfile pendingProfile;            // under profileLock
+    std::atomic<bool> pendingProfileReady { false };
+    LearnProfile profileSnapshot;           // under profileLock
 
     //==============================================================================
     // A/B slots and session state.
