@@ -138,7 +138,8 @@ TEST (ProcessorLearn, StopKeepsTheHitsAndSecondsAndClearForgetsEverything)
     EXPECT_TRUE (status.hasProfile);
     EXPECT_EQ (status.hits, 3);
     EXPECT_EQ (status.profileMode, 2);
-    EXPECT_NEAR (status.learnSeconds, 3 * 0.11f, 0.001f);
+    // The block that carried the start command counts as learning time too.
+    EXPECT_NEAR (status.learnSeconds, 3 * 0.11f + 256.0f / 48000.0f, 0.001f);
     EXPECT_EQ (learning.writtenProfile().hits, 3);
 
     learning.command (learnCommandClear);

@@ -42,4 +42,17 @@ struct LookAheadScanResult
 LookAheadScanResult scanLookAhead (const SidechainView& sidechain, int i, int lookAhead,
                                    float fastEnvelope, const LookAheadScanSettings& settings) noexcept;
 
+/** For every sample of the chunk, the index of the first sample from there on whose level is
+    above bound (numSamples when there is none). */
+void findNextLoudSamples (const SidechainView& sidechain, float bound, int* nextLoud) noexcept;
+
+/** The bound below which the scan may stop early: far enough under the threshold that the
+    rounding of the follower can never carry it across. */
+inline float scanStopBound (float gThr) noexcept     { return gThr * 0.99f; }
+
+/** The same scan as scanLookAhead, with the same result, that stops as soon as the follower is
+    below the stop bound and no sample left within the scan rises above it. */
+LookAheadScanResult scanLookAheadBounded (const SidechainView& sidechain, const int* nextLoud, int i, int lookAhead,
+                                          float fastEnvelope, const LookAheadScanSettings& settings) noexcept;
+
 } // namespace tavo

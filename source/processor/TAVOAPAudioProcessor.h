@@ -4,9 +4,13 @@
 
 #include "DebleedFilters.h"
 #include "DisplayRecordFifo.h"
+#include "EngineState.h"
 #include "FirKernelBank.h"
+#include "GateState.h"
 #include "LearnProfile.h"
 #include "LearnStatus.h"
+#include "LookAhead.h"
+#include "LowBandRing.h"
 #include "ModeFilters.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
@@ -34,6 +38,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
 
     double getTailLengthSeconds() const override;
@@ -269,12 +274,39 @@ private:
 
     //==============================================================================
     // Engine state.
+    tavo::ChunkSnapshot takeSnapshot() const noexcept;
+    tavo::EngineTuning readEngineTuning() const noexcept;
+    void resetOnChange (const tavo::ChunkSnapshot& snapshot) noexcept;
+    void filterSidechain (juce::AudioBuffer<float>& chunk, const tavo::ChunkSnapshot& snapshot, int channels) noexcept;
+    void updateCrossover (float crossoverHz, int numSamples) noexcept;
+    void updatePeriodicity (const tavo::ChunkSnapshot& snapshot, bool engineActive, int numSamples) noexcept;
+    void runSampleLoop (juce::AudioBuffer<float>& chunk, const tavo::ChunkConstants& constants,
+                        const float* sidechain0, const float* sidechain1,
+                        bool engineActive, bool displayStaged) noexcept;
+    void writeDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
+
     double engineSampleRate = 44100.0;
     int preparedBlockSize = 0;
+    juce::AudioBuffer<float> sidechainBuffer;
     juce::AudioBuffer<float> dryDelay;
     int dryDelayLength = 0;
     int dryDelayWrite = 0;
+    juce::SmoothedValue<float> bypassMix;
+    float lastInputGain = 1.0f, lastOutputGain = 1.0f, lastFloorGain = 0.0f;
+    juce::SmoothedValue<float> hpfSmoother, lpfSmoother, transientSmoother;
+    std::array<float, 2> transientLow {};
+    int markedMode = -1;
+    bool markedMixingA = false, markedMixingB = false, markedDebleedLive = false;
     int engineRequestedLatency = 0;
+
+    float detectorAttack = 0.0f, detectorRelease = 0.0f, fastAttack = 0.0f, fastRelease = 0.0f;
+    tavo::DetectorState detector;
+    tavo::LowBandRing lowBand;
+    tavo::LookAheadState lookAheadState;
+    std::array<tavo::GateState, 2> gates;
+    tavo::DebleedState debleed;
+    juce::SmoothedValue<float> crossoverSmoother;
+    std::vector<int> sidechainNextLoud;
 
     //==============================================================================
     std::atomic<int> lastRequestedLatency { 0 };
