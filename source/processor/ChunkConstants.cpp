@@ -123,6 +123,12 @@ ChunkConstants computeChunkConstants (const ChunkSnapshot& s, const EngineTuning
     k.riseThreshold = static_cast<float> (0.02 * fs / 48000.0);
     k.gOnsetFloor = gainFromDb (mode == 1 ? -50.0f : -60.0f);
     k.gMinus2 = gainFromDb (-2.0f);
+    k.gCapture = gainFromDb (s.thrDb - 10.0f);
+
+    k.hfGainAtRest = gainFromDb (-(1.0f - 0.0f) * k.strengthDb);
+    k.thrHfAtRest = gainFromDb (s.thrDb - (7.0f * k.hfAmount + 4.0f));
+    k.levelFloorAtRest = gainFromDb (-18.0f * k.hfAmount);
+    k.gLoudGuard = 0.999f * gainFromDb (s.thrDb + 6.0f);
 
     const auto outputGain = gainFromDb (s.outDb);
     k.outStart = lastOutputGain;

@@ -122,6 +122,12 @@ struct ChunkConstants
     float decisionRise = 0.0f, decisionFall = 0.0f;
 
     float riseThreshold = 0.0f, gOnsetFloor = 0.0f, gMinus2 = 0.0f;
+    float gCapture = 0.0f;              // the lowest input level a learning run captures
+
+    // The high band's gains while the detector is not well above the threshold, which is most
+    // of the time: the same values the per-sample formulas give for "over" = 0.
+    float hfGainAtRest = 1.0f, thrHfAtRest = 0.0f, levelFloorAtRest = 1.0f;
+    float gLoudGuard = 0.0f;            // below this detector level "over" is 0 for sure
     float outStart = 1.0f, outStep = 0.0f;
 
     // Look-ahead.

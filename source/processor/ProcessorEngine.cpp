@@ -294,12 +294,22 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
     const auto a = juce::jlimit (0.0f, 0.9999f, tavo::onePoleCoefficient (1.0 / (2.0 * juce::MathConstants<double>::pi * 180.0),
                                                                             engineSampleRate));
 
+    auto lastTransientAmount = -1.0f;
+    auto transientBoost = 1.0f;
+
     for (int i = 0; i < n; ++i)
     {
         const auto h = hpfSmoother.getNextValue();
         const auto l = lpfSmoother.getNextValue();
         const auto t = transientSmoother.getNextValue();
-        const auto boost = tavo::gainFromDb ((t - 50.0f) * 0.02f * 12.0f);
+
+        if (t != lastTransientAmount)
+        {
+            lastTransientAmount = t;
+            transientBoost = tavo::gainFromDb ((t - 50.0f) * 0.02f * 12.0f);
+        }
+
+        const auto boost = transientBoost;
 
         if ((i & 7) == 0 || i == n - 1)
             sidechainCutFilters.updateCutoffs (h, l);

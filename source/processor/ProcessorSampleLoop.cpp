@@ -231,7 +231,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 if (learnRun.active)
                 {
                     const auto captureOk = d.value >= std::min (open + 0.1f, 0.95f)
-                                        && d.inLevel + 1.0e-20f > gainFromDb (k.thrDb - 10.0f)
+                                        && d.inLevel + 1.0e-20f > k.gCapture
                                         && d.inLevel + 1.0e-20f < 0.98f
                                         && detector.cymbalEnvelope < 0.35f;
 
@@ -338,15 +338,18 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 debleed.debleedHold = debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
             }
 
-            const auto level = levelDb (detEnv);
-            auto over = clamp01 ((level - k.thrDb - 6.0f) / 12.0f);
+            // Below the guard the level is under threshold + 6 dB: "over" is 0 and no hit is strong,
+            // so the logarithm is only taken for loud moments.
+            const auto level = detEnv > k.gLoudGuard ? levelDb (detEnv) : -100.0f;
+            auto over = detEnv > k.gLoudGuard ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f;
             const auto hitContext = allowed && (d.trigger || newOpening || ! gate.closed);
-            const auto strongHit = hitContext && level > k.thrDb + 6.0f && gate.gain > 0.98f;
+            const auto strongHit = hitContext && detEnv > k.gLoudGuard && level > k.thrDb + 6.0f && gate.gain > 0.98f;
 
             if (! hitContext)
                 over = 0.0f;
 
-            const auto hfGain = gainFromDb (-(1.0f - over) * k.strengthDb);
+            const auto atRest = over == 0.0f;
+            const auto hfGain = atRest ? k.hfGainAtRest : gainFromDb (-(1.0f - over) * k.strengthDb);
             const auto hfNow = (1.0f - over) * k.hfAmount;
 
             //==============================================================================
@@ -421,13 +424,14 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             }
             else
             {
-                const auto thrHf = gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f));
+                const auto thrHf = atRest ? k.thrHfAtRest : gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f));
                 auto target = 1.0f;
 
                 if (debleed.hfEnvelope < thrHf)
                 {
                     const auto r = juce::jlimit (1.0e-6f, 1.0f, debleed.hfEnvelope / std::max (thrHf, 1.0e-6f));
-                    target = std::max (std::pow (r, 3.5f * hfNow), gainFromDb (-18.0f * hfNow));
+                    const auto levelFloor = atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow);
+                    target = std::max (std::pow (r, 3.5f * hfNow), levelFloor);
                 }
 
                 const auto c = target <= debleed.levelGain ? k.holdCoefficient : k.e2;
