@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace tavo::presetio
 {
@@ -15,24 +16,26 @@ constexpr int maxNestingDepth = 32;
 bool isDigit (juce::juce_wchar c) noexcept    { return c >= '0' && c <= '9'; }
 
 /** Skips from the '<' at index to the end of the construct it opens; returns the index after it,
-    or -1 when the text ends first. Sets opensElement / closesElement for element tags. */
-int skipMarkup (const juce::String& text, int index, bool& opensElement, bool& closesElement)
+    or npos when the text ends first. Sets opensElement / closesElement for element tags. */
+size_t skipMarkup (std::string_view text, size_t index, bool& opensElement, bool& closesElement)
 {
     opensElement = closesElement = false;
 
-    const auto skipPast = [&text] (int from, const char* terminator)
+    const auto skipPast = [text] (size_t from, std::string_view terminator)
     {
-        const auto at = text.indexOf (from, terminator);
-        return at < 0 ? -1 : at + (int) std::strlen (terminator);
+        const auto at = text.find (terminator, from);
+        return at == std::string_view::npos ? at : at + terminator.size();
     };
 
-    if (text.substring (index, index + 4) == "<!--")
+    const auto rest = text.substr (index);
+
+    if (rest.rfind ("<!--", 0) == 0)
         return skipPast (index + 4, "-->");
 
-    if (text.substring (index, index + 9) == "<![CDATA[")
+    if (rest.rfind ("<![CDATA[", 0) == 0)
         return skipPast (index + 9, "]]>");
 
-    const auto next = text[index + 1];
+    const auto next = rest.size() > 1 ? rest[1] : '\0';
 
     if (next == '?' || next == '!')
         return skipPast (index + 1, ">");
@@ -44,9 +47,9 @@ int skipMarkup (const juce::String& text, int index, bool& opensElement, bool& c
     }
 
     // An element's start tag: '>' inside a quoted attribute value does not end it.
-    juce::juce_wchar quote = 0;
+    char quote = 0;
 
-    for (int i = index + 1; i < text.length(); ++i)
+    for (auto i = index + 1; i < text.size(); ++i)
     {
         const auto c = text[i];
 
@@ -66,19 +69,22 @@ int skipMarkup (const juce::String& text, int index, bool& opensElement, bool& c
         }
     }
 
-    return -1;
+    return std::string_view::npos;
 }
 
+/** Markup is ASCII, so the UTF-8 bytes can be scanned directly. */
 bool nestsTooDeeply (const juce::String& text)
 {
+    const auto utf8 = text.toStdString();
+    const std::string_view view (utf8);
     int depth = 0;
 
-    for (int i = text.indexOfChar ('<'); i >= 0 && i < text.length(); i = text.indexOfChar (i, '<'))
+    for (auto i = view.find ('<'); i != std::string_view::npos; i = view.find ('<', i))
     {
         bool opens = false, closes = false;
-        i = skipMarkup (text, i, opens, closes);
+        i = skipMarkup (view, i, opens, closes);
 
-        if (i < 0)
+        if (i == std::string_view::npos)
             return false; // unterminated: the parser reports that itself
 
         if (opens && ++depth > maxNestingDepth)

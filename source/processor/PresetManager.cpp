@@ -72,16 +72,22 @@ juce::StringArray readMarker (const juce::File& presetRoot)
     return juce::StringArray::fromLines (marker.loadFileAsString());
 }
 
-/** Removes "PARAM" children whose value is not a finite number, so those parameters keep their
-    live value instead of taking NaN, infinity or a text the parameter would read as 0. */
-void dropUnusableParams (juce::ValueTree& tree)
+/** A "PARAM" whose value is not a finite number takes the parameter's live value instead, so the
+    parameter neither takes NaN, infinity or a text it would read as 0, nor falls back to its
+    default (which is what a missing "PARAM" does). Such a PARAM of an unknown parameter goes. */
+void replaceUnusableParamValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& apvts)
 {
     for (int i = tree.getNumChildren(); --i >= 0;)
     {
-        const auto child = tree.getChild (i);
+        auto child = tree.getChild (i);
 
-        if (child.hasType ("PARAM") && child.hasProperty ("value")
-            && ! presetio::isFiniteNumberText (child.getProperty ("value").toString()))
+        if (! child.hasType ("PARAM") || ! child.hasProperty ("value")
+            || presetio::isFiniteNumberText (child.getProperty ("value").toString()))
+            continue;
+
+        if (auto* live = apvts.getRawParameterValue (child.getProperty ("id").toString()))
+            child.setProperty ("value", (double) live->load(), nullptr);
+        else
             tree.removeChild (i, nullptr);
     }
 }
@@ -316,7 +322,7 @@ bool PresetManager::loadPresetFile (const juce::File& file)
         return false;
 
     tree.removeProperty ("isStateA", nullptr);
-    tavo::dropUnusableParams (tree);
+    tavo::replaceUnusableParamValues (tree, apvts);
 
     if (readCallback)
         readCallback (*xml);
