@@ -134,15 +134,18 @@ WriteStatus prepareFolderFor (const juce::File& target)
     return WriteStatus::ok;
 }
 
+juce::File temporaryFileFor (const juce::File& target)
+{
+    return target.getSiblingFile ("." + target.getFileName() + "."
+                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
+}
+
 WriteStatus writeThroughTemporary (const juce::File& target, const void* data, size_t size, size_t bufferSize)
 {
     if (const auto prepared = prepareFolderFor (target); prepared != WriteStatus::ok)
         return prepared;
 
-    const auto folder = target.getParentDirectory();
-    const auto temporaryName = "." + target.getFileName() + "."
-                             + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp";
-    const juce::TemporaryFile temporary (target, folder.getChildFile (temporaryName));
+    const juce::TemporaryFile temporary (target, temporaryFileFor (target));
 
     {
         juce::FileOutputStream stream (temporary.getFile(), bufferSize);

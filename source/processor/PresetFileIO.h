@@ -29,6 +29,10 @@ enum class WriteStatus
     as a file) or to its folder. */
 WriteStatus prepareFolderFor (const juce::File& target);
 
+/** A new temporary file beside target: hidden, and ending in ".tmp" so that a file left behind by
+    an interrupted write is never taken for a preset. */
+juce::File temporaryFileFor (const juce::File& target);
+
 /** Writes data into a temporary file beside target and moves it over target in one step, so that
     target is either the old file or the complete new one. The temporary file is hidden, never
     ends in ".zor" and never survives. Success means target exists afterwards and is not empty. */
