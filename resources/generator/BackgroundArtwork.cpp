@@ -204,7 +204,7 @@ void drawWaveformBay (juce::Graphics& g, const ArtworkFonts& fonts)
                      { plot.getRight() - 80.0f, plot.getBottom() + 7.0f, 80.0f, 10.0f },
                      juce::Justification::centredRight);
     g.setColour (Palette::caption);
-    g.fillRoundedRectangle ({ plot.getRight() - 96.0f, plot.getBottom() + 11.0f, 12.0f, 2.0f }, 1.0f);
+    g.fillRoundedRectangle ({ plot.getRight() - 78.0f, plot.getBottom() + 11.0f, 10.0f, 2.0f }, 1.0f);
     g.setColour (Palette::steelBlue.brighter (0.4f));
     g.fillRoundedRectangle ({ plot.getX(), plot.getBottom() + 9.5f, 10.0f, 5.0f }, 1.5f);
     g.setColour (Palette::caption.withAlpha (0.7f));
