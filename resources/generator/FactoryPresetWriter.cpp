@@ -88,15 +88,6 @@ juce::String presetText (const FactoryPreset& preset)
 
 } // namespace
 
-juce::String factoryPresetText (const juce::String& fileName)
-{
-    for (const auto& preset : factoryPresets)
-        if (juce::String (preset.name) + ".zor" == fileName)
-            return presetText (preset);
-
-    return {};
-}
-
 bool writeFactoryPresets (const juce::File& folder)
 {
     auto allWritten = true;
