@@ -30,3 +30,25 @@ if [ "${#missing[@]}" -gt 0 ]; then
     "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The fonts the plug-in embeds come from npm, pinned by package-lock.json: Node.js and npm are
+# needed to fetch them.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo_cmd=(sudo)
+    fi
+
+    echo "Installing: nodejs npm"
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs npm
+fi
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+installed_lock="$root/node_modules/.package-lock.json"
+
+# npm ci starts from an empty node_modules, so it runs only when the lockfile changed since.
+if [ ! -f "$installed_lock" ] || [ "$root/package-lock.json" -nt "$installed_lock" ]; then
+    echo "Fetching the fonts (npm ci)"
+    (cd "$root" && npm ci --ignore-scripts --no-audit --no-fund)
+fi
