@@ -9,7 +9,7 @@ packages=(
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    lv2-dev lilv-utils
+    lv2-dev lilv-utils sordi
     xvfb xauth
 )
 
