@@ -168,3 +168,32 @@ TEST (DebleedStage, AtZeroTheStageIsTransparent)
 }
 
 } // namespace
+
+namespace
+{
+
+// Switching between the linear-phase and the live crossover while "Mixing" is on resets the
+// look-ahead and the debleed stage, but not the gate: an open gate stays open, and the signal
+// keeps its delay of 576 samples.
+TEST (GateBehaviour, SwitchingTheCrossoverKeepsTheGateOpen)
+{
+    using namespace tavo::test;
+    EngineRig rig (fs, { { "Mode", 0.0f }, { "Mixing", 1.0f }, { "Debleed", 0.0f },
+                         { "Threshold", -30.0f }, { "Reduction", -60.0f } });
+    constexpr int latency = 576;
+
+    Signal input ((size_t) fs);
+    addSine (input, fs, 1000.0, 0.5, 0, (int) input.size());
+    const auto half = (int) input.size() / 2;
+
+    auto first = rig.runMono (Signal (input.begin(), input.begin() + half));
+    rig.processor->debleedLiveMode.store (true);
+    auto second = rig.runMono (Signal (input.begin() + half, input.end()));
+
+    for (int i = 0; i < 480; ++i)
+        ASSERT_NEAR (second[(size_t) i], input[(size_t) (half + i - latency)], 1.0e-5f) << i;
+
+    EXPECT_NEAR (first.back(), input[(size_t) (half - 1 - latency)], 1.0e-5f);
+}
+
+} // namespace
