@@ -2,7 +2,10 @@
 
 #include "processor/LookAhead.h"
 
+#include <cmath>
 #include <vector>
+
+#include <juce_core/juce_core.h>
 
 namespace
 {
@@ -70,6 +73,73 @@ TEST (LookAheadScan, StereoListensToTheMidSignal)
 
     const auto result = tavo::scanLookAhead ({ left.data(), right.data(), 64 }, 0, 63, 0.0f, settings);
     EXPECT_FALSE (result.found);
+}
+
+} // namespace
+
+namespace
+{
+
+// The bounded scan stops early once nothing can be found any more; on any sidechain, from any
+// sample, with any follower state and confirmation, it must answer exactly as the full scan.
+TEST (LookAheadScan, TheBoundedScanAgreesWithTheFullScanOnRandomSidechains)
+{
+    juce::Random random (20240611);
+    int found = 0, notFound = 0;
+
+    for (int trial = 0; trial < 400; ++trial)
+    {
+        const auto numSamples = 64 + random.nextInt (2000);
+        const auto stereo = random.nextBool();
+        std::vector<float> left ((size_t) numSamples), right ((size_t) numSamples);
+
+        // Silence, hiss and bursts of different levels and lengths, so that the follower crosses
+        // the threshold, hovers near it and falls back below it.
+        for (int i = 0; i < numSamples;)
+        {
+            const auto length = 1 + random.nextInt (300);
+            const auto level = random.nextBool() ? random.nextFloat() * 0.02f : random.nextFloat();
+
+            for (int j = i; j < std::min (numSamples, i + length); ++j)
+            {
+                left[(size_t) j] = level * (random.nextFloat() * 2.0f - 1.0f);
+                right[(size_t) j] = level * (random.nextFloat() * 2.0f - 1.0f);
+            }
+
+            i += length;
+        }
+
+        const tavo::SidechainView view { left.data(), stereo ? right.data() : nullptr, numSamples };
+
+        tavo::LookAheadScanSettings settings;
+        settings.attack = std::exp (-1.0f / (0.00025f * 48000.0f));
+        settings.release = std::exp (-1.0f / (0.010f * 48000.0f));
+        settings.gThr = 0.01f + random.nextFloat() * 0.3f;
+        settings.gThrM2 = settings.gThr * std::pow (10.0f, -2.0f / 20.0f);
+        settings.confirmSamples = random.nextInt (9);
+
+        std::vector<int> nextLoud ((size_t) numSamples);
+        tavo::findNextLoudSamples (view, tavo::scanStopBound (settings.gThr), nextLoud.data());
+
+        for (int probe = 0; probe < 50; ++probe)
+        {
+            const auto i = random.nextInt (numSamples);
+            const auto lookAhead = random.nextInt (1200);
+            const auto envelope = random.nextFloat() * settings.gThr * 1.5f;
+
+            const auto full = tavo::scanLookAhead (view, i, lookAhead, envelope, settings);
+            const auto bounded = tavo::scanLookAheadBounded (view, nextLoud.data(), i, lookAhead, envelope, settings);
+
+            ASSERT_EQ (full.found, bounded.found) << "trial " << trial << ", sample " << i;
+            ASSERT_EQ (full.onset, bounded.onset) << "trial " << trial << ", sample " << i;
+            ASSERT_EQ (full.span, bounded.span) << "trial " << trial << ", sample " << i;
+            ++(full.found ? found : notFound);
+        }
+    }
+
+    // Both outcomes were compared many times.
+    EXPECT_GT (found, 1000);
+    EXPECT_GT (notFound, 1000);
 }
 
 } // namespace
