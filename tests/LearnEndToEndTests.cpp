@@ -118,7 +118,7 @@ TEST (LearnEndToEnd, ARunWithoutHitsEndsAfterTenSecondsOfAudio)
     EXPECT_EQ (status.hits, 0);
     EXPECT_NEAR (learn.lastLearningSample / fs, 10.0, 0.0011);
     // The seconds are summed sample by sample in single precision, which drifts by a few hundredths.
-    EXPECT_NEAR (status.learnSeconds, 10.0f, 0.05f);
+    EXPECT_NEAR (status.learnSeconds, 10.0f, 1.0e-4f);
 }
 
 //==============================================================================

@@ -81,7 +81,10 @@ LearnRun::StepResult LearnRun::advance (int currentMode, bool hitCandidate, cons
     const auto learnHit = hitCandidate && pause <= 0;
 
     --remainingSamples;
-    learnSeconds += (float) (1.0 / std::max (sampleRate, 1.0));
+    // From the samples counted so far rather than summed sample by sample in single precision,
+    // which drifts by a third of a percent over a 10 s run.
+    const auto rate = std::max (sampleRate, 1.0);
+    learnSeconds = (float) ((samplesFor (maxRunSeconds, sampleRate) - remainingSamples) / rate);
 
     if (pause > 0)
         --pause;
