@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "processor/DetectorScores.h"
 #include "processor/EngineMath.h"
 #include "processor/TailLength.h"
 
@@ -97,6 +98,56 @@ TEST (Decibels, FlooredGain)
     EXPECT_EQ (tavo::gainFromDb (-120.0f), 0.0f);
     EXPECT_NEAR (tavo::gainFromDb (-6.0f), 0.501187f, 1.0e-5f);
     EXPECT_NEAR (tavo::gainFromDb (0.0f), 1.0f, 1.0e-7f);
+}
+
+} // namespace
+
+namespace
+{
+
+// Every term of a mode's score at a corner of its shape, so the expected score is a plain sum
+// of the weights in the term tables (Kick and Toms add, Snare averages by its weights).
+TEST (LikenessScore, SumsTheWeightsOfTheTermsThatHold)
+{
+    tavo::BandFeatures silence;   // all zero
+
+    tavo::BandFeatures kickLike;
+    kickLike.low = 1.0f;          // low / (high + mid) = 1.67 (>= 1.35), mid/low 0.4, high/low 0.2
+    kickLike.mid = 0.4f;
+    kickLike.high = 0.2f;
+    kickLike.lowFraction = 0.6f;  // >= 0.48
+    kickLike.centroid = 100.0f;   // on the top of 40, 70, 320, 520
+    kickLike.excess = 0.5f;       // >= 0.16
+    kickLike.decay = 0.5f;        // >= 0.22
+
+    struct Row { const char* what; int mode; tavo::BandFeatures features; bool mixing; float score; };
+    const Row rows[] = {
+        // Silence: only the falling ratio terms hold (mid/low and high/low are 0 in Kick).
+        { "kick, silence",          1, silence,  false, 0.18f + 0.14f },
+        { "kick, a kick",           1, kickLike, false, 0.34f + 0.18f + 0.14f + 0.18f + 0.10f + 0.02f + 0.04f },
+        // Toms in silence: low / (high + mid) and high / mid fall, and the decay term falls.
+        { "toms, silence",          3, silence,  false, 0.18f + 0.10f + 0.08f },
+        // Snare in silence: high/mid, low/mid fall; the mean over all weights (1.06).
+        { "snare, silence",         2, silence,  false, (0.08f + 0.24f) / 1.06f },
+        { "basic",                  0, silence,  false, 1.0f },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_NEAR (tavo::likenessScore (row.mode, row.features, {}, row.mixing), row.score, 1.0e-5f) << row.what;
+}
+
+TEST (LikenessScore, TuningFactorsScaleTheirTerms)
+{
+    tavo::BandFeatures silence;
+    tavo::ScoreFactors noDecay;
+    noDecay.decayWt = 0.0f;
+    tavo::ScoreFactors doubleSubVeto;
+    doubleSubVeto.subVeto = 2.0f;
+
+    // Toms without the decay weight loses its falling decay term (0.08).
+    EXPECT_NEAR (tavo::likenessScore (3, silence, noDecay, false), 0.18f + 0.10f, 1.0e-5f);
+    // Snare with a doubled sub veto: the low/mid term weighs 0.48 and the total 1.30.
+    EXPECT_NEAR (tavo::likenessScore (2, silence, doubleSubVeto, false), (0.08f + 0.48f) / 1.30f, 1.0e-5f);
 }
 
 } // namespace

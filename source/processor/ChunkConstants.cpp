@@ -149,6 +149,7 @@ ChunkConstants computeChunkConstants (const ChunkSnapshot& s, const EngineTuning
     k.factors.subVeto = limit (t.subVeto * 0.01f, 0.0f, 2.0f);
     k.factors.onsetReq = limit (t.onsetReq * 0.01f, 0.0f, 2.0f);
     k.factors.decayWt = limit (t.decayWt * 0.01f, 0.0f, 2.0f);
+    k.scoreModel = makeScoreModel (mode, k.factors, s.mixing);
     k.confirmSamples = std::max (0, samplesFor (limit (t.evtConf, 0.0f, 8.0f) * 0.001, fs));
     k.learnEnabled = t.learnEnabled;
     k.influence = limit (t.influence * 0.01f, 0.0f, 2.0f);

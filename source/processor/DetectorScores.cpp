@@ -109,24 +109,9 @@ namespace
         return term.weight;
     }
 
-    float termValue (const Term& term, const BandFeatures& features, const ScoreFactors& factors, bool mixing) noexcept
+    float shapeValue (int shape, float x, const float (&a)[4]) noexcept
     {
-        const auto* source = mixing ? term.mixing : term.live;
-        float a[4] = { source[0], source[1], source[2], source[3] };
-
-        if (term.adjust == AnchorAdjust::upperLoweredBySubVeto)
-        {
-            a[1] -= 0.2f * factors.subVeto;
-        }
-        else if (term.adjust == AnchorAdjust::scaledByOnsetReq)
-        {
-            a[0] *= factors.onsetReq;
-            a[1] *= factors.onsetReq;
-        }
-
-        const auto x = quantityOf (term.quantity, features);
-
-        switch (term.shape)
+        switch (static_cast<Shape> (shape))
         {
             case Shape::rise:      return rampUp (x, a[0], a[1]);
             case Shape::fall:      return rampDown (x, a[0], a[1]);
@@ -137,38 +122,73 @@ namespace
     }
 
     template <size_t N>
-    float weightedSum (const Term (&terms)[N], const BandFeatures& features, const ScoreFactors& factors,
-                       bool mixing, float& weightTotal) noexcept
+    void settleTerms (ScoreModel& model, const Term (&terms)[N], const ScoreFactors& factors, bool mixing) noexcept
     {
-        float sum = 0.0f;
-        weightTotal = 0.0f;
+        model.numTerms = (int) N;
+        model.weightTotal = 0.0f;
 
-        for (const auto& term : terms)
+        for (size_t t = 0; t < N; ++t)
         {
-            const auto weight = weightOf (term, factors);
-            sum += weight * termValue (term, features, factors, mixing);
-            weightTotal += weight;
-        }
+            const auto& term = terms[t];
+            auto& settled = model.terms[t];
+            const auto* source = mixing ? term.mixing : term.live;
 
-        return sum;
+            for (int j = 0; j < 4; ++j)
+                settled.anchors[j] = source[j];
+
+            if (term.adjust == AnchorAdjust::upperLoweredBySubVeto)
+            {
+                settled.anchors[1] -= 0.2f * factors.subVeto;
+            }
+            else if (term.adjust == AnchorAdjust::scaledByOnsetReq)
+            {
+                settled.anchors[0] *= factors.onsetReq;
+                settled.anchors[1] *= factors.onsetReq;
+            }
+
+            settled.quantity = static_cast<int> (term.quantity);
+            settled.shape = static_cast<int> (term.shape);
+            settled.weight = weightOf (term, factors);
+            model.weightTotal += settled.weight;
+        }
     }
 } // namespace
 
-float likenessScore (int mode, const BandFeatures& features, const ScoreFactors& factors, bool mixing) noexcept
+ScoreModel makeScoreModel (int mode, const ScoreFactors& factors, bool mixing) noexcept
 {
-    float weightTotal = 0.0f;
+    ScoreModel model;
+    model.mode = mode;
 
     switch (mode)
     {
-        case 1:  return weightedSum (kickTerms, features, factors, mixing, weightTotal);
-        case 2:
-        {
-            const auto sum = weightedSum (snareTerms, features, factors, mixing, weightTotal);
-            return sum / std::max (weightTotal, 1.0e-6f);
-        }
-        case 3:  return weightedSum (tomsTerms, features, factors, mixing, weightTotal);
-        default: return 1.0f;
+        case 1: settleTerms (model, kickTerms, factors, mixing); break;
+        case 2: settleTerms (model, snareTerms, factors, mixing); model.weightedMean = true; break;
+        case 3: settleTerms (model, tomsTerms, factors, mixing); break;
+        default: break;
     }
+
+    return model;
+}
+
+float likenessScore (const ScoreModel& model, const BandFeatures& features) noexcept
+{
+    if (model.numTerms == 0)
+        return 1.0f;
+
+    float sum = 0.0f;
+
+    for (int t = 0; t < model.numTerms; ++t)
+    {
+        const auto& term = model.terms[t];
+        sum += term.weight * shapeValue (term.shape, quantityOf (static_cast<Quantity> (term.quantity), features), term.anchors);
+    }
+
+    return model.weightedMean ? sum / std::max (model.weightTotal, 1.0e-6f) : sum;
+}
+
+float likenessScore (int mode, const BandFeatures& features, const ScoreFactors& factors, bool mixing) noexcept
+{
+    return likenessScore (makeScoreModel (mode, factors, mixing), features);
 }
 
 } // namespace tavo

@@ -20,7 +20,32 @@ struct ScoreFactors
     float body = 1.0f, crack = 1.0f, subVeto = 1.0f, onsetReq = 1.0f, decayWt = 1.0f;
 };
 
-/** How much a moment of the signal looks like a hit of the mode's drum, 0..1 (modes 1 to 3). */
+/** The likeness terms of one mode with their anchors and weights settled for a chunk. */
+struct ScoreModel
+{
+    struct Term
+    {
+        int quantity = 0;
+        int shape = 0;
+        float anchors[4] {};
+        float weight = 0.0f;
+    };
+
+    int mode = 0;
+    int numTerms = 0;
+    Term terms[8];
+    bool weightedMean = false;      // snare: divided by the sum of its weights
+    float weightTotal = 0.0f;
+};
+
+/** Settles the mode's terms for the tuning factors and for live or "Mixing" anchors. */
+ScoreModel makeScoreModel (int mode, const ScoreFactors& factors, bool mixing) noexcept;
+
+/** How much a moment of the signal looks like a hit of the model's drum, 0..1 (modes 1 to 3);
+    1 in mode 0. */
+float likenessScore (const ScoreModel& model, const BandFeatures& features) noexcept;
+
+/** The same, settling the model on the spot. */
 float likenessScore (int mode, const BandFeatures& features, const ScoreFactors& factors, bool mixing) noexcept;
 
 } // namespace tavo

@@ -138,6 +138,7 @@ struct ChunkConstants
     // Detector tuning.
     float retRej = 0.0f, scBias = 0.0f;
     ScoreFactors factors;
+    ScoreModel scoreModel;
     int confirmSamples = 0;
     bool learnEnabled = false;
     float influence = 0.0f;

@@ -185,7 +185,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                 //==============================================================================
                 // Likeness score, periodicity and cymbal rejection.
-                auto score = likenessScore (mode, f, k.factors, mixing);
+                auto score = likenessScore (k.scoreModel, f);
 
                 auto periodic = 1.0f;
                 if ((envAbove || (d.onsetCandidate && detEnv > k.gThrM6) || fastEnv > k.gThrM2)
