@@ -19,8 +19,8 @@ namespace
 
 const FormatTraits& getTraits (Format format)
 {
-    static const FormatTraits vst3 { Format::vst3, "VST3", true,  true,  false, HostBypassPosition::last };
-    static const FormatTraits lv2  { Format::lv2,  "LV2",  false, false, true,  HostBypassPosition::first };
+    static const FormatTraits vst3 { Format::vst3, "VST3", true,  true,  true,  true,  false, HostBypassPosition::last };
+    static const FormatTraits lv2  { Format::lv2,  "LV2",  false, false, false, false, true,  HostBypassPosition::first };
 
     return format == Format::vst3 ? vst3 : lv2;
 }

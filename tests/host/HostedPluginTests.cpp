@@ -175,7 +175,7 @@ TEST_P (EachFormat, ParametersAppearInHostOrderWithTheirIdsAndGroups)
         auto* parameter = findOwnParameter (*instance, traits(), expected.name);
         ASSERT_NE (parameter, nullptr);
 
-        EXPECT_EQ (getGroupName (*instance, *parameter), expected.group);
+        EXPECT_EQ (getGroupName (*instance, *parameter), traits().carriesParameterGroups ? expected.group : "");
 
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
             EXPECT_TRUE (isHostIdOf (format, hosted->getParameterID(), expected.id)) << hosted->getParameterID();
@@ -208,10 +208,19 @@ TEST_P (EachFormat, ParametersShowTheirRangesAndDefaults)
                 break;
 
             case Kind::choice:
-                EXPECT_EQ (parameter.getNumSteps(), modeChoices.size());
-                EXPECT_EQ (parameter.getText (0.0f, 1024), expected.minimumText);
-                EXPECT_EQ (parameter.getText (1.0f, 1024), expected.maximumText);
-                EXPECT_EQ (parameter.getText (defaultValue, 1024), expected.defaultText);
+                if (traits().carriesChoiceLabels)
+                {
+                    EXPECT_EQ (parameter.getNumSteps(), modeChoices.size());
+                    EXPECT_EQ (parameter.getText (0.0f, 1024), expected.minimumText);
+                    EXPECT_EQ (parameter.getText (1.0f, 1024), expected.maximumText);
+                    EXPECT_EQ (parameter.getText (defaultValue, 1024), expected.defaultText);
+                }
+                else
+                {
+                    EXPECT_NEAR (plainValueAt (parameter, 0.0f), 0.0f, 1.0e-4f);
+                    EXPECT_NEAR (plainValueAt (parameter, 1.0f), (float) modeChoices.size() - 1.0f, 1.0e-4f);
+                    EXPECT_NEAR (plainValueAt (parameter, defaultValue), (float) modeChoices.indexOf (expected.defaultText), 1.0e-4f);
+                }
                 break;
 
             case Kind::number:
@@ -238,11 +247,23 @@ TEST_P (EachFormat, ModeShowsEachChoiceAtItsStep)
     ASSERT_NE (instance, nullptr);
     const auto& mode = getParameter (*instance, "Mode");
 
+    // Choice i is the plain value i, over the declared range 0 to 3, whether the host shows it by
+    // its label or by its value; the labels an LV2 host reads from the scale points are checked on
+    // the bundle itself (host.lv2_parameters).
     for (int i = 0; i < modeChoices.size(); ++i)
     {
         const auto normalised = (float) i / (float) (modeChoices.size() - 1);
-        EXPECT_EQ (mode.getText (normalised, 1024), modeChoices[i]) << "at " << normalised;
-        EXPECT_FLOAT_EQ (mode.getValueForText (modeChoices[i]), normalised) << modeChoices[i];
+
+        if (traits().carriesChoiceLabels)
+        {
+            EXPECT_EQ (mode.getText (normalised, 1024), modeChoices[i]) << "at " << normalised;
+            EXPECT_FLOAT_EQ (mode.getValueForText (modeChoices[i]), normalised) << modeChoices[i];
+        }
+        else
+        {
+            EXPECT_NEAR (plainValueAt (mode, normalised), (float) i, 1.0e-4f) << "at " << normalised;
+            EXPECT_NEAR (mode.getValueForText (juce::String (i)), normalised, 1.0e-6f) << i;
+        }
     }
 }
 
@@ -325,7 +346,10 @@ TEST_P (EachFormat, StateRestoresIntoAFreshInstance)
 
     EXPECT_NEAR (plainValueOf ("Threshold"), -30.0f, 0.01f);
     EXPECT_NEAR (plainValueOf ("Tail"), 250.0f, 0.01f);
-    EXPECT_EQ (textOf ("Mode"), "Toms");
+    if (traits().carriesChoiceLabels)
+        EXPECT_EQ (textOf ("Mode"), "Toms");
+    else
+        EXPECT_NEAR (plainValueOf ("Mode"), 3.0f, 1.0e-4f);
     EXPECT_EQ (textOf ("Mixing"), "Off");
     EXPECT_NEAR (plainValueOf ("In"), 0.0f, 0.01f);
 }
