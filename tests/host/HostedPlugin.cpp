@@ -120,6 +120,28 @@ void processSilence (juce::AudioPluginInstance& instance, int numSamples)
     instance.processBlock (buffer, midi);
 }
 
+juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
+                                          int blockSize)
+{
+    juce::AudioBuffer<float> output (input.getNumChannels(), input.getNumSamples());
+    juce::AudioBuffer<float> block (input.getNumChannels(), blockSize);
+    juce::MidiBuffer midi;
+    output.clear();
+
+    for (int start = 0; start + blockSize <= input.getNumSamples(); start += blockSize)
+    {
+        for (int channel = 0; channel < input.getNumChannels(); ++channel)
+            block.copyFrom (channel, 0, input, channel, start, blockSize);
+
+        instance.processBlock (block, midi);
+
+        for (int channel = 0; channel < input.getNumChannels(); ++channel)
+            output.copyFrom (channel, start, block, channel, 0, blockSize);
+    }
+
+    return output;
+}
+
 int waitForLatency (juce::AudioPluginInstance& instance, const FormatTraits& traits, int expectedSamples)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) latencyTimeoutMs;

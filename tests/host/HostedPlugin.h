@@ -93,6 +93,10 @@ void prepare (juce::AudioPluginInstance&, double sampleRate, int blockSize);
 /** Processes one block of silence through every channel of the instance. */
 void processSilence (juce::AudioPluginInstance&, int numSamples);
 
+/** Runs a signal through the instance in blocks of the given size, as a host does; what is left
+    over after the last whole block is not processed and comes out silent. */
+juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance&, const juce::AudioBuffer<float>& input, int blockSize);
+
 /** Runs the message loop, and processes silence where the format needs it, until the host sees
     the expected latency or a few seconds have passed. Returns the latency the host sees then.
 */
