@@ -19,8 +19,8 @@ namespace
 
 const FormatTraits& getTraits (Format format)
 {
-    static const FormatTraits vst3 { Format::vst3, "VST3", true,  true,  false, HostBypassPosition::last };
-    static const FormatTraits lv2  { Format::lv2,  "LV2",  false, false, true,  HostBypassPosition::first };
+    static const FormatTraits vst3 { Format::vst3, "VST3", true,  true,  true,  true,  false, HostBypassPosition::last };
+    static const FormatTraits lv2  { Format::lv2,  "LV2",  false, false, false, false, true,  HostBypassPosition::first };
 
     return format == Format::vst3 ? vst3 : lv2;
 }
@@ -118,6 +118,28 @@ void processSilence (juce::AudioPluginInstance& instance, int numSamples)
 
     buffer.clear();
     instance.processBlock (buffer, midi);
+}
+
+juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
+                                          int blockSize)
+{
+    juce::AudioBuffer<float> output (input.getNumChannels(), input.getNumSamples());
+    juce::AudioBuffer<float> block (input.getNumChannels(), blockSize);
+    juce::MidiBuffer midi;
+    output.clear();
+
+    for (int start = 0; start + blockSize <= input.getNumSamples(); start += blockSize)
+    {
+        for (int channel = 0; channel < input.getNumChannels(); ++channel)
+            block.copyFrom (channel, 0, input, channel, start, blockSize);
+
+        instance.processBlock (block, midi);
+
+        for (int channel = 0; channel < input.getNumChannels(); ++channel)
+            output.copyFrom (channel, start, block, channel, 0, blockSize);
+    }
+
+    return output;
 }
 
 int waitForLatency (juce::AudioPluginInstance& instance, const FormatTraits& traits, int expectedSamples)

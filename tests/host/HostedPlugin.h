@@ -29,6 +29,14 @@ struct FormatTraits
         plug-in's own value texts and value mapping only reach a VST3 host. */
     bool carriesPluginValueText;
 
+    /** LV2 defines group membership and the enumeration and toggle properties for ports only, so
+        the bundle names each group's parameters from the group (pg:element), declares toggles
+        by their boolean range and enumerations by their scale points alone. JUCE 7.0.5's LV2 host
+        reads groups and choice labels only in the port forms: through it a parameter has no group
+        and a choice shows its plain value (0 to 3) instead of its label. */
+    bool carriesParameterGroups;
+    bool carriesChoiceLabels;
+
     /** The LV2 host reads the latency port after each run(), so a new latency only shows after
         a block; the VST3 host is told through restartComponent, on the message thread. */
     bool latencyNeedsProcessing;
@@ -84,6 +92,10 @@ void prepare (juce::AudioPluginInstance&, double sampleRate, int blockSize);
 
 /** Processes one block of silence through every channel of the instance. */
 void processSilence (juce::AudioPluginInstance&, int numSamples);
+
+/** Runs a signal through the instance in blocks of the given size, as a host does; what is left
+    over after the last whole block is not processed and comes out silent. */
+juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance&, const juce::AudioBuffer<float>& input, int blockSize);
 
 /** Runs the message loop, and processes silence where the format needs it, until the host sees
     the expected latency or a few seconds have passed. Returns the latency the host sees then.

@@ -1,7 +1,7 @@
 // What a host sees of the built plug-in through each wrapper: the same checks run against the
 // VST3 bundle and the LV2 bundle, loaded by JUCE's own hosting code.
 
-#include "HostedPlugin.h"
+#include "HostedPluginTest.h"
 
 #include <gtest/gtest.h>
 
@@ -76,41 +76,6 @@ juce::String getGroupName (const juce::AudioPluginInstance& instance, juce::Audi
     return groups.isEmpty() ? juce::String() : groups.getLast()->getName();
 }
 
-//==============================================================================
-class HostedPluginTest
-{
-protected:
-    void loadPlugin (Format formatToLoad)
-    {
-        format = formatToLoad;
-        host = std::make_unique<PluginHost> (format);
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> createInstance()
-    {
-        juce::String error;
-        auto instance = host->createInstance (error);
-        EXPECT_NE (instance, nullptr) << "cannot create " << getTraits (format).name
-                                      << " instance of " << host->getIdentifier() << ": " << error;
-        return instance;
-    }
-
-    const FormatTraits& traits() const   { return getTraits (format); }
-
-    juce::AudioProcessorParameter& getParameter (juce::AudioPluginInstance& instance, const juce::String& name)
-    {
-        auto* parameter = findOwnParameter (instance, traits(), name);
-
-        if (parameter == nullptr)
-            throw std::runtime_error (("no parameter named " + name).toStdString());
-
-        return *parameter;
-    }
-
-    Format format = Format::vst3;
-    std::unique_ptr<PluginHost> host;
-};
-
 class EachFormat : public HostedPluginTest,
                    public ::testing::TestWithParam<Format>
 {
@@ -175,7 +140,7 @@ TEST_P (EachFormat, ParametersAppearInHostOrderWithTheirIdsAndGroups)
         auto* parameter = findOwnParameter (*instance, traits(), expected.name);
         ASSERT_NE (parameter, nullptr);
 
-        EXPECT_EQ (getGroupName (*instance, *parameter), expected.group);
+        EXPECT_EQ (getGroupName (*instance, *parameter), traits().carriesParameterGroups ? expected.group : "");
 
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
             EXPECT_TRUE (isHostIdOf (format, hosted->getParameterID(), expected.id)) << hosted->getParameterID();
@@ -208,10 +173,19 @@ TEST_P (EachFormat, ParametersShowTheirRangesAndDefaults)
                 break;
 
             case Kind::choice:
-                EXPECT_EQ (parameter.getNumSteps(), modeChoices.size());
-                EXPECT_EQ (parameter.getText (0.0f, 1024), expected.minimumText);
-                EXPECT_EQ (parameter.getText (1.0f, 1024), expected.maximumText);
-                EXPECT_EQ (parameter.getText (defaultValue, 1024), expected.defaultText);
+                if (traits().carriesChoiceLabels)
+                {
+                    EXPECT_EQ (parameter.getNumSteps(), modeChoices.size());
+                    EXPECT_EQ (parameter.getText (0.0f, 1024), expected.minimumText);
+                    EXPECT_EQ (parameter.getText (1.0f, 1024), expected.maximumText);
+                    EXPECT_EQ (parameter.getText (defaultValue, 1024), expected.defaultText);
+                }
+                else
+                {
+                    EXPECT_NEAR (plainValueAt (parameter, 0.0f), 0.0f, 1.0e-4f);
+                    EXPECT_NEAR (plainValueAt (parameter, 1.0f), (float) modeChoices.size() - 1.0f, 1.0e-4f);
+                    EXPECT_NEAR (plainValueAt (parameter, defaultValue), (float) modeChoices.indexOf (expected.defaultText), 1.0e-4f);
+                }
                 break;
 
             case Kind::number:
@@ -238,11 +212,23 @@ TEST_P (EachFormat, ModeShowsEachChoiceAtItsStep)
     ASSERT_NE (instance, nullptr);
     const auto& mode = getParameter (*instance, "Mode");
 
+    // Choice i is the plain value i, over the declared range 0 to 3, whether the host shows it by
+    // its label or by its value; the labels an LV2 host reads from the scale points are checked on
+    // the bundle itself (host.lv2_parameters).
     for (int i = 0; i < modeChoices.size(); ++i)
     {
         const auto normalised = (float) i / (float) (modeChoices.size() - 1);
-        EXPECT_EQ (mode.getText (normalised, 1024), modeChoices[i]) << "at " << normalised;
-        EXPECT_FLOAT_EQ (mode.getValueForText (modeChoices[i]), normalised) << modeChoices[i];
+
+        if (traits().carriesChoiceLabels)
+        {
+            EXPECT_EQ (mode.getText (normalised, 1024), modeChoices[i]) << "at " << normalised;
+            EXPECT_FLOAT_EQ (mode.getValueForText (modeChoices[i]), normalised) << modeChoices[i];
+        }
+        else
+        {
+            EXPECT_NEAR (plainValueAt (mode, normalised), (float) i, 1.0e-4f) << "at " << normalised;
+            EXPECT_NEAR (mode.getValueForText (juce::String (i)), normalised, 1.0e-6f) << i;
+        }
     }
 }
 
@@ -325,7 +311,10 @@ TEST_P (EachFormat, StateRestoresIntoAFreshInstance)
 
     EXPECT_NEAR (plainValueOf ("Threshold"), -30.0f, 0.01f);
     EXPECT_NEAR (plainValueOf ("Tail"), 250.0f, 0.01f);
-    EXPECT_EQ (textOf ("Mode"), "Toms");
+    if (traits().carriesChoiceLabels)
+        EXPECT_EQ (textOf ("Mode"), "Toms");
+    else
+        EXPECT_NEAR (plainValueOf ("Mode"), 3.0f, 1.0e-4f);
     EXPECT_EQ (textOf ("Mixing"), "Off");
     EXPECT_NEAR (plainValueOf ("In"), 0.0f, 0.01f);
 }
@@ -395,27 +384,6 @@ INSTANTIATE_TEST_SUITE_P (Layouts, EachLayout,
 //==============================================================================
 /** Enough blocks of silence for the plug-in's own smoothing, such as its bypass crossfade, to end. */
 constexpr int settleBlocks = 100;
-
-/** Runs a signal through the instance in blocks of the prepared size, as a host does. */
-juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input)
-{
-    juce::AudioBuffer<float> output (input.getNumChannels(), input.getNumSamples());
-    juce::AudioBuffer<float> block (input.getNumChannels(), blockSize);
-    juce::MidiBuffer midi;
-
-    for (int start = 0; start + blockSize <= input.getNumSamples(); start += blockSize)
-    {
-        for (int channel = 0; channel < input.getNumChannels(); ++channel)
-            block.copyFrom (channel, 0, input, channel, start, blockSize);
-
-        instance.processBlock (block, midi);
-
-        for (int channel = 0; channel < input.getNumChannels(); ++channel)
-            output.copyFrom (channel, start, block, channel, 0, blockSize);
-    }
-
-    return output;
-}
 
 /** The shift of output against input, up to maximumLag samples, at which the two match best. */
 int findBestLag (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
@@ -487,6 +455,26 @@ protected:
             processSilence (instance, blockSize);
         }
     }
+
+    /** A new instance in the case's mixing state whose latency the host sees; null on failure. */
+    std::unique_ptr<juce::AudioPluginInstance> createInstanceForCase (const LatencyCase& latency)
+    {
+        auto instance = createInstance();
+
+        if (instance == nullptr)
+            return {};
+
+        prepareForCase (*instance, latency);
+
+        if (HasFatalFailure()
+            || waitForLatency (*instance, traits(), latency.getExpectedLatency()) != latency.getExpectedLatency())
+        {
+            ADD_FAILURE() << "the host does not see a latency of " << latency.getExpectedLatency();
+            return {};
+        }
+
+        return instance;
+    }
 };
 
 TEST_P (EachLatency, HostSeesTheLatency)
@@ -528,7 +516,7 @@ TEST_P (EachLatency, BypassedImpulseComesOutDelayedByTheReportedLatency)
     for (int channel = 0; channel < 2; ++channel)
         input.setSample (channel, impulseAt, amplitudes[(size_t) channel]);
 
-    const auto output = processInBlocks (*instance, input);
+    const auto output = processInBlocks (*instance, input, blockSize);
     EXPECT_EQ (instance->getLatencySamples(), latency.getExpectedLatency());
 
     for (int channel = 0; channel < 2; ++channel)
@@ -552,12 +540,8 @@ TEST_P (EachLatency, BypassedImpulseComesOutDelayedByTheReportedLatency)
 TEST_P (EachLatency, ProcessedBurstStaysAlignedWithTheReportedLatency)
 {
     const auto& latency = std::get<1> (GetParam());
-    const auto instance = createInstance();
+    const auto instance = createInstanceForCase (latency);
     ASSERT_NE (instance, nullptr);
-
-    prepareForCase (*instance, latency);
-    ASSERT_FALSE (HasFatalFailure());
-    ASSERT_EQ (waitForLatency (*instance, traits(), latency.getExpectedLatency()), latency.getExpectedLatency());
 
     // A loud burst of noise opens the gate; whatever the gate does to it, what comes out must line
     // up with what went in once shifted by the reported latency.
@@ -570,12 +554,66 @@ TEST_P (EachLatency, ProcessedBurstStaysAlignedWithTheReportedLatency)
         for (int channel = 0; channel < 2; ++channel)
             input.setSample (channel, i, 0.5f * (random.nextFloat() * 2.0f - 1.0f));
 
-    const auto output = processInBlocks (*instance, input);
+    const auto output = processInBlocks (*instance, input, blockSize);
 
     for (int channel = 0; channel < 2; ++channel)
     {
         SCOPED_TRACE ("channel " + std::to_string (channel));
         EXPECT_EQ (findBestLag (input, output, channel, 2000), latency.getExpectedLatency());
+    }
+}
+
+/** Root mean square of one channel over [start, start + length). */
+double rmsOf (const juce::AudioBuffer<float>& buffer, int channel, int start, int length)
+{
+    return (double) buffer.getRMSLevel (channel, start, length);
+}
+
+TEST_P (EachLatency, GatePassesABurstAndPullsTheBleedAfterItTowardsTheReductionFloor)
+{
+    const auto& latency = std::get<1> (GetParam());
+    const auto instance = createInstanceForCase (latency);
+    ASSERT_NE (instance, nullptr);
+
+    // A quiet noise bed at about -75 dB RMS, far below the default "Threshold" of -24 dB, runs all
+    // along; a loud burst that decays with a 20 ms time constant over 100 ms sits on it.
+    const auto ms = [&] (double milliseconds) { return (int) std::lround (milliseconds * 0.001 * latency.sampleRate); };
+    const auto burstStart = ms (200.0), burstEnd = burstStart + ms (100.0);
+    const auto length = burstEnd + ms (500.0);
+
+    juce::AudioBuffer<float> input (2, length);
+    juce::Random random (99);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto t = (double) (i - burstStart) / latency.sampleRate;
+        const auto burst = i >= burstStart && i < burstEnd ? 0.5 * std::exp (-t / 0.020) : 0.0;
+
+        for (int channel = 0; channel < 2; ++channel)
+            input.setSample (channel, i, (float) ((burst + 3.0e-4) * (random.nextDouble() * 2.0 - 1.0)));
+    }
+
+    const auto output = processInBlocks (*instance, input, blockSize);
+    const auto delay = latency.getExpectedLatency();
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        SCOPED_TRACE ("channel " + std::to_string (channel));
+
+        // The gate opens on the burst: its first 5 to 25 ms come out at their own level.
+        const auto hitStart = burstStart + ms (5.0), hitLength = ms (20.0);
+        const auto passedDb = juce::Decibels::gainToDecibels (rmsOf (output, channel, hitStart + delay, hitLength)
+                                                              / rmsOf (input, channel, hitStart, hitLength));
+        EXPECT_NEAR (passedDb, 0.0, 3.0);
+
+        // With the defaults ("Basic", "Tail" 100 ms, "Reduction" -120 dB) the gate holds for 52 ms
+        // once the detector has fallen below the threshold, then falls with a 67 ms time constant
+        // towards a floor of zero gain. Allowing the detector 50 ms to fall after the burst, 300 ms
+        // later the gain is at most exp(-(300 - 52 - 50) / 67), about -26 dB.
+        const auto bedStart = burstEnd + ms (300.0), bedLength = ms (100.0);
+        const auto bedDb = juce::Decibels::gainToDecibels (rmsOf (output, channel, bedStart + delay, bedLength)
+                                                           / rmsOf (input, channel, bedStart, bedLength), -200.0);
+        EXPECT_LT (bedDb, -20.0);
     }
 }
 
