@@ -122,4 +122,58 @@ private:
     float resonance = static_cast<float> (1.0 / std::sqrt (2.0));
 };
 
+//==============================================================================
+/**
+    A FIR filter of a fixed number of taps that runs a JUCE coefficient object like
+    juce::dsp::FIR::Filter (tap 0 weighs the newest sample), inline. Its delay line is kept twice
+    over, so the taps always meet one contiguous run of samples, and the products are summed in
+    eight independent partial sums: the result equals JUCE's sequential sum within float rounding.
+    No allocation.
+*/
+template <int numTaps>
+class FixedFir
+{
+public:
+    void reset() noexcept
+    {
+        buffer = {};
+        position = 0;
+    }
+
+    float processSample (float sample) noexcept
+    {
+        jassert (coefficients != nullptr && coefficients->getFilterSize() == (size_t) numTaps);
+
+        buffer[(size_t) position] = sample;
+        buffer[(size_t) (position + numTaps)] = sample;
+
+        const auto* taps = coefficients->getRawCoefficients();
+        const auto* x = buffer.data() + position;
+
+        constexpr int lanes = 8;
+        constexpr int bulk = numTaps - numTaps % lanes;
+        float partial[lanes] {};
+
+        for (int k = 0; k < bulk; k += lanes)
+            for (int j = 0; j < lanes; ++j)
+                partial[j] += x[k + j] * taps[k + j];
+
+        float out = 0.0f;
+
+        for (int k = bulk; k < numTaps; ++k)
+            out += x[k] * taps[k];
+
+        out += ((partial[0] + partial[4]) + (partial[1] + partial[5])) + ((partial[2] + partial[6]) + (partial[3] + partial[7]));
+
+        position = position == 0 ? numTaps - 1 : position - 1;
+        return out;
+    }
+
+    juce::dsp::FIR::Coefficients<float>::Ptr coefficients;
+
+private:
+    std::array<float, 2 * numTaps> buffer {};
+    int position = 0;
+};
+
 } // namespace tavo
