@@ -22,7 +22,7 @@ namespace
     constexpr double hfSenseHz = 2000.0;
     constexpr float hfSenseQ = 0.707f;
 
-    using Svf = juce::dsp::StateVariableTPTFilter<float>;
+    using Svf = tavo::TptFilter;
 
     void prepareHighPass (Svf& filter, double sampleRate, double cutoffHz)
     {

@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "InlineFilters.h"
+
 #include <array>
 
 namespace tavo
@@ -35,8 +37,8 @@ public:
         or of the debleed crossover mode. */
     void resetSenseAndShelf() noexcept;
 
-    std::array<juce::dsp::StateVariableTPTFilter<float>, 2> crossoverHighPass, debleedSense, shelfHighPass;
-    std::array<juce::dsp::IIR::Filter<float>, 2> hfSense;
+    std::array<tavo::TptFilter, 2> crossoverHighPass, debleedSense, shelfHighPass;
+    std::array<tavo::Biquad, 2> hfSense;
 
 private:
     juce::dsp::IIR::Coefficients<float>::Ptr hfSenseCoefficients;

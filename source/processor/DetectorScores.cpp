@@ -109,16 +109,40 @@ namespace
         return term.weight;
     }
 
-    float shapeValue (int shape, float x, const float (&a)[4]) noexcept
+    float rampWidth (float a, float b) noexcept
     {
-        switch (static_cast<Shape> (shape))
-        {
-            case Shape::rise:      return rampUp (x, a[0], a[1]);
-            case Shape::fall:      return rampDown (x, a[0], a[1]);
-            case Shape::trapezoid: return trapezoid (x, a[0], a[1], a[2], a[3]);
-        }
+        const auto width = b - a;
+        return width > 1.0e-6f ? width : 1.0e-6f;
+    }
 
-        return 0.0f;
+    // b - x is exactly -(x - b), so a falling ramp is a rising one over a negated width.
+    void settleRamps (ScoreModel::Term& term) noexcept
+    {
+        const auto& a = term.anchors;
+
+        switch (static_cast<Shape> (term.shape))
+        {
+            case Shape::rise:      term.offset[0] = a[0]; term.scale[0] = rampWidth (a[0], a[1]); break;
+            case Shape::fall:      term.offset[0] = a[1]; term.scale[0] = -rampWidth (a[0], a[1]); break;
+            case Shape::trapezoid: term.offset[0] = a[0]; term.scale[0] = rampWidth (a[0], a[1]);
+                                   term.offset[1] = a[3]; term.scale[1] = -rampWidth (a[2], a[3]); break;
+        }
+    }
+
+    float shapeValue (const ScoreModel::Term& term, float x, float rising, float falling) noexcept
+    {
+        if (static_cast<Shape> (term.shape) != Shape::trapezoid)
+            return rising;
+
+        const auto& a = term.anchors;
+
+        if (x <= a[0] || x >= a[3])
+            return 0.0f;
+
+        if (x < a[1])
+            return rising;
+
+        return x <= a[2] ? 1.0f : falling;
     }
 
     template <size_t N>
@@ -149,6 +173,7 @@ namespace
             settled.quantity = static_cast<int> (term.quantity);
             settled.shape = static_cast<int> (term.shape);
             settled.weight = weightOf (term, factors);
+            settleRamps (settled);
             model.weightTotal += settled.weight;
         }
     }
@@ -175,12 +200,26 @@ float likenessScore (const ScoreModel& model, const BandFeatures& features) noex
     if (model.numTerms == 0)
         return 1.0f;
 
+    constexpr int maxTerms = (int) std::size (ScoreModel {}.terms);
+    float x[maxTerms] {}, rising[maxTerms], falling[maxTerms];
+
+    for (int t = 0; t < model.numTerms; ++t)
+        x[t] = quantityOf (static_cast<Quantity> (model.terms[t].quantity), features);
+
+    // Every ramp of every term at once: independent divisions that vectorise.
+    for (int t = 0; t < maxTerms; ++t)
+    {
+        const auto& term = model.terms[t];
+        rising[t]  = clamp01 ((x[t] - term.offset[0]) / term.scale[0]);
+        falling[t] = clamp01 ((x[t] - term.offset[1]) / term.scale[1]);
+    }
+
     float sum = 0.0f;
 
     for (int t = 0; t < model.numTerms; ++t)
     {
         const auto& term = model.terms[t];
-        sum += term.weight * shapeValue (term.shape, quantityOf (static_cast<Quantity> (term.quantity), features), term.anchors);
+        sum += term.weight * shapeValue (term, x[t], rising[t], falling[t]);
     }
 
     return model.weightedMean ? sum / std::max (model.weightTotal, 1.0e-6f) : sum;

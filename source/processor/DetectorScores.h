@@ -29,6 +29,10 @@ struct ScoreModel
         int shape = 0;
         float anchors[4] {};
         float weight = 0.0f;
+
+        // The ramps of the shape as clamp01 ((x - offset) / scale): the rising ramp of a rise or
+        // trapezoid, the falling one of a fall (scale negated) and the trapezoid's falling ramp.
+        float offset[2] {}, scale[2] { 1.0f, 1.0f };
     };
 
     int mode = 0;

@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "InlineFilters.h"
+
 #include <array>
 #include <vector>
 
@@ -58,7 +60,7 @@ public:
     std::vector<float> firBank;
     std::array<juce::dsp::FIR::Coefficients<float>::Ptr, numKernels> firCoefficients;
     std::array<float, numTaps> currentKernel {};
-    std::array<juce::dsp::FIR::Filter<float>, 2> firFilters;
+    std::array<tavo::FixedFir<numTaps>, 2> firFilters;
 
 private:
     float limitToRange (float cutoffHz) const noexcept;

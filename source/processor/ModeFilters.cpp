@@ -60,7 +60,8 @@ ModeFilterDesign buildModeFilterDesign (const TuningTable& t, int mode, bool mix
 //==============================================================================
 void ModeFilterChain::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    numChannels = spec.numChannels;
+    jassert (spec.numChannels <= maxChannels);
+    numChannels = std::min ((size_t) spec.numChannels, maxChannels);
     modeHighPass.prepare (spec);
     modeLowPass.prepare (spec);
 
@@ -78,6 +79,8 @@ void ModeFilterChain::reset() noexcept
 
     for (auto& band : modeBands)
         band.reset();
+
+    cascadeState = {};
 }
 
 bool ModeFilterChain::matchesCache (const ModeFilterDesign& d, int mode, bool mixing, double sampleRate) const noexcept
@@ -124,13 +127,44 @@ bool ModeFilterChain::update (const ModeFilterDesign& d, int mode, bool mixing, 
 
 void ModeFilterChain::process (juce::dsp::AudioBlock<float> block) noexcept
 {
-    auto channels = block.getSubsetChannelBlock (0, std::min (block.getNumChannels(), numChannels));
-    const juce::dsp::ProcessContextReplacing<float> context (channels);
+    const float* coefficients[numStages] = {
+        modeHighPass.get<0>().state->getRawCoefficients(), modeHighPass.get<1>().state->getRawCoefficients(),
+        modeBands[0].state->getRawCoefficients(), modeBands[1].state->getRawCoefficients(),
+        modeBands[2].state->getRawCoefficients(), modeBands[3].state->getRawCoefficients(),
+        modeLowPass.get<0>().state->getRawCoefficients(), modeLowPass.get<1>().state->getRawCoefficients() };
 
-    modeHighPass.process (context);
+    const bool bypassed[numStages] = { modeHighPass.isBypassed<0>(), modeHighPass.isBypassed<1>(), false, false, false, false,
+                                       modeLowPass.isBypassed<0>(), modeLowPass.isBypassed<1>() };
 
-    for (auto& band : modeBands)
-        band.process (context);
+    const auto channels = std::min (block.getNumChannels(), numChannels);
+    const auto numSamples = block.getNumSamples();
 
-    modeLowPass.process (context);
+    for (size_t c = 0; c < channels; ++c)
+    {
+        auto* samples = block.getChannelPointer (c);
+        auto& states = cascadeState[c];
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            auto x = samples[i];
+
+            for (size_t s = 0; s < numStages; ++s)
+            {
+                const auto* k = coefficients[s];
+                auto& state = states[s];
+                const auto output = (x * k[0]) + state[0];
+                state[0] = (x * k[1]) - (output * k[3]) + state[1];
+                state[1] = (x * k[2]) - (output * k[4]);
+                x = bypassed[s] ? x : output;
+            }
+
+            samples[i] = x;
+        }
+
+        for (auto& state : states)
+        {
+            juce::dsp::util::snapToZero (state[0]);
+            juce::dsp::util::snapToZero (state[1]);
+        }
+    }
 }

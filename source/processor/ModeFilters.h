@@ -35,7 +35,10 @@ ModeFilterDesign buildModeFilterDesign (const TuningTable& tuning, int mode, boo
     the live path filters at 12 dB per octave and the mixing path at 24.
 
     A redesign writes the new coefficients into the existing coefficient objects: after prepare()
-    neither update() nor process() allocates.
+    neither update() nor process() allocates. process() runs the eight biquads of a channel one
+    sample at a time as a cascade, on the stages' coefficient objects, with the expressions of
+    JUCE's IIR filter and its bypass behaviour (a bypassed stage keeps filtering into its state
+    but passes its input on).
 */
 class ModeFilterChain
 {
@@ -72,8 +75,12 @@ public:
 
     DesignCache modeDesignCache;
 
+    static constexpr size_t maxChannels = 2;
+    static constexpr size_t numStages = 8;
+
 private:
     size_t numChannels = 0;
+    std::array<std::array<std::array<float, 2>, numStages>, maxChannels> cascadeState {};
 
     bool matchesCache (const ModeFilterDesign& design, int mode, bool mixing, double sampleRate) const noexcept;
 };

@@ -6,7 +6,7 @@
 namespace
 {
     using ArrayCoefficients = juce::dsp::IIR::ArrayCoefficients<float>;
-    using SvfType = juce::dsp::StateVariableTPTFilter<float>::Type;
+    using SvfType = tavo::TptFilter::Type;
 
     juce::dsp::ProcessSpec monoSpec (double sampleRate)
     {
@@ -50,12 +50,6 @@ bool SidechainCutFilters::updateCutoffs (float highPassHz, float lowPassHz) noex
     return true;
 }
 
-float SidechainCutFilters::processSample (int channel, float input) noexcept
-{
-    const auto c = (size_t) juce::jlimit (0, 1, channel);
-    return sidechainLowPass[c].processSample (0, sidechainHighPass[c].processSample (0, input));
-}
-
 //==============================================================================
 AnalysisBandFilters::AnalysisBandFilters()
 {
@@ -85,9 +79,4 @@ void AnalysisBandFilters::reset() noexcept
         inputBands[k].reset();
         sidechainBands[k].reset();
     }
-}
-
-AnalysisBandSample AnalysisBandFilters::run (std::array<juce::dsp::IIR::Filter<float>, 3>& bands, float input) noexcept
-{
-    return { bands[0].processSample (input), bands[1].processSample (input), bands[2].processSample (input) };
 }

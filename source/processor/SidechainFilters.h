@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "InlineFilters.h"
+
 #include <array>
 
 /**
@@ -24,9 +26,13 @@ public:
     bool updateCutoffs (float highPassHz, float lowPassHz) noexcept;
 
     /** The high-pass and then the low-pass of one channel (0 or 1). */
-    float processSample (int channel, float input) noexcept;
+    float processSample (int channel, float input) noexcept
+    {
+        const auto c = (size_t) juce::jlimit (0, 1, channel);
+        return sidechainLowPass[c].processSample (0, sidechainHighPass[c].processSample (0, input));
+    }
 
-    std::array<juce::dsp::StateVariableTPTFilter<float>, 2> sidechainHighPass, sidechainLowPass;
+    std::array<tavo::TptFilter, 2> sidechainHighPass, sidechainLowPass;
     float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;
 
 private:
@@ -57,10 +63,13 @@ public:
     AnalysisBandSample processInput (float input) noexcept        { return run (inputBands, input); }
     AnalysisBandSample processSidechain (float input) noexcept    { return run (sidechainBands, input); }
 
-    std::array<juce::dsp::IIR::Filter<float>, 3> inputBands, sidechainBands;
+    std::array<tavo::Biquad, 3> inputBands, sidechainBands;
 
 private:
     std::array<juce::dsp::IIR::Coefficients<float>::Ptr, 3> bandCoefficients;
 
-    static AnalysisBandSample run (std::array<juce::dsp::IIR::Filter<float>, 3>& bands, float input) noexcept;
+    static AnalysisBandSample run (std::array<tavo::Biquad, 3>& bands, float input) noexcept
+    {
+        return { bands[0].processSample (input), bands[1].processSample (input), bands[2].processSample (input) };
+    }
 };

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <cmath>
+
+namespace tavo
+{
+
+/** Returns v unchanged, but keeps the compiler from regrouping the sum v is part of: the
+    per-sample loop is compiled with reassociation allowed (for its long sums), and the filters
+    must evaluate their expressions in JUCE's order to give the same results as JUCE's classes. */
+inline float keepGrouping (float v) noexcept
+{
+   #if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
+    asm ("" : "+x" (v));
+   #elif defined (__GNUC__) && defined (__aarch64__)
+    asm ("" : "+w" (v));
+   #endif
+    return v;
+}
+
+/**
+    A second-order IIR filter that runs a JUCE coefficient object with exactly the expressions of
+    juce::dsp::IIR::Filter (transposed direct form II), but inline, so the per-sample loop does not
+    pay a call and an order check for every sample. Coefficient objects are shared as with JUCE's
+    filter; only second-order coefficients are supported.
+*/
+class Biquad
+{
+public:
+    void reset() noexcept    { state = {}; }
+
+    float processSample (float sample) noexcept
+    {
+        const auto* c = coefficients->getRawCoefficients();
+        const auto output = (c[0] * sample) + state[0];
+        state[0] = keepGrouping ((c[1] * sample) - (c[3] * output)) + state[1];
+        state[1] = (c[2] * sample) - (c[4] * output);
+        return output;
+    }
+
+    juce::dsp::IIR::Coefficients<float>::Ptr coefficients;
+
+private:
+    std::array<float, 2> state {};
+};
+
+//==============================================================================
+/**
+    A topology-preserving-transform state-variable filter with the design and the per-sample
+    expressions of juce::dsp::StateVariableTPTFilter (resonance 1/sqrt 2), inline and with its
+    state in fixed storage for two channels.
+*/
+class TptFilter
+{
+public:
+    using Type = juce::dsp::StateVariableTPTFilterType;
+
+    void setType (Type newType) noexcept    { filterType = newType; }
+
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept
+    {
+        jassert (spec.sampleRate > 0 && spec.numChannels > 0 && spec.numChannels <= 2);
+        sampleRate = spec.sampleRate;
+        reset();
+        update();
+    }
+
+    void setCutoffFrequency (float newCutoffHz) noexcept
+    {
+        jassert (juce::isPositiveAndBelow (newCutoffHz, static_cast<float> (sampleRate * 0.5)));
+        cutoffFrequency = newCutoffHz;
+        update();
+    }
+
+    float getCutoffFrequency() const noexcept    { return cutoffFrequency; }
+
+    void reset() noexcept
+    {
+        s1 = {};
+        s2 = {};
+    }
+
+    float processSample (int channel, float inputValue) noexcept
+    {
+        auto& ls1 = s1[(size_t) channel];
+        auto& ls2 = s2[(size_t) channel];
+
+        const auto yHP = h * (keepGrouping (inputValue - ls1 * (g + R2)) - ls2);
+
+        const auto yBP = yHP * g + ls1;
+        ls1 = yHP * g + yBP;
+
+        const auto yLP = yBP * g + ls2;
+        ls2 = yBP * g + yLP;
+
+        switch (filterType)
+        {
+            case Type::highpass:  return yHP;
+            case Type::bandpass:  return yBP;
+            case Type::lowpass:
+            default:              return yLP;
+        }
+    }
+
+private:
+    void update() noexcept
+    {
+        g  = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoffFrequency / sampleRate));
+        R2 = static_cast<float> (1.0 / resonance);
+        h  = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
+    }
+
+    float g = 0.0f, h = 0.0f, R2 = 0.0f;
+    std::array<float, 2> s1 {}, s2 {};
+
+    double sampleRate = 44100.0;
+    Type filterType = Type::lowpass;
+    float cutoffFrequency = 1000.0f;
+    float resonance = static_cast<float> (1.0 / std::sqrt (2.0));
+};
+
+//==============================================================================
+/**
+    A FIR filter of a fixed number of taps that runs a JUCE coefficient object like
+    juce::dsp::FIR::Filter (tap 0 weighs the newest sample), inline. Its delay line is kept twice
+    over, so the taps always meet one contiguous run of samples, and the products are summed in
+    eight independent partial sums: the result equals JUCE's sequential sum within float rounding.
+    No allocation.
+*/
+template <int numTaps>
+class FixedFir
+{
+public:
+    void reset() noexcept
+    {
+        buffer = {};
+        position = 0;
+    }
+
+    float processSample (float sample) noexcept
+    {
+        jassert (coefficients != nullptr && coefficients->getFilterSize() == (size_t) numTaps);
+
+        buffer[(size_t) position] = sample;
+        buffer[(size_t) (position + numTaps)] = sample;
+
+        const auto* taps = coefficients->getRawCoefficients();
+        const auto* x = buffer.data() + position;
+
+        constexpr int lanes = 8;
+        constexpr int bulk = numTaps - numTaps % lanes;
+        float partial[lanes] {};
+
+        for (int k = 0; k < bulk; k += lanes)
+            for (int j = 0; j < lanes; ++j)
+                partial[j] += x[k + j] * taps[k + j];
+
+        float out = 0.0f;
+
+        for (int k = bulk; k < numTaps; ++k)
+            out += x[k] * taps[k];
+
+        out += ((partial[0] + partial[4]) + (partial[1] + partial[5])) + ((partial[2] + partial[6]) + (partial[3] + partial[7]));
+
+        position = position == 0 ? numTaps - 1 : position - 1;
+        return out;
+    }
+
+    juce::dsp::FIR::Coefficients<float>::Ptr coefficients;
+
+private:
+    std::array<float, 2 * numTaps> buffer {};
+    int position = 0;
+};
+
+} // namespace tavo
