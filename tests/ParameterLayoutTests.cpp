@@ -143,7 +143,9 @@ TEST_F (ParameterLayout, SkewedRangesPutTheirCentreMidway)
         EXPECT_NEAR (range.skew, row.skew, 1.0e-4f);
 
         if (row.valueAtHalf != 0.0f)
+        {
             EXPECT_FLOAT_EQ (range.snapToLegalValue (range.convertFrom0to1 (0.5f)), row.valueAtHalf);
+        }
     }
 }
 

@@ -172,7 +172,7 @@ public:
     juce::dsp::FIR::Coefficients<float>::Ptr coefficients;
 
 private:
-    std::array<float, 2 * numTaps> buffer {};
+    std::array<float, (size_t) (2 * numTaps)> buffer {};
     int position = 0;
 };
 
