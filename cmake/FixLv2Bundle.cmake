@@ -1,5 +1,5 @@
 # Corrects the Turtle files that JUCE 7.0.5 writes into the LV2 bundle, so that hosts read the
-# right values and the bundle validates against the LV2 specifications.
+# right values and the bundle passes lv2_validate.
 #
 #     cmake -DBUNDLE=<path of TAVO.lv2> -P FixLv2Bundle.cmake
 #

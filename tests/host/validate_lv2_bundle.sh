@@ -1,5 +1,5 @@
 #!/bin/sh
-# Validates every Turtle file of the built LV2 bundle against the installed LV2 specifications.
+# Runs lv2_validate over every Turtle file of the built LV2 bundle, with the LV2 vocabularies installed on the machine.
 # Any error fails; warnings are printed but do not fail.
 # Usage: validate_lv2_bundle.sh BUNDLE_DIR
 set -u

@@ -1,5 +1,6 @@
-// Test entry point: every test process runs with HOME pointing at a fresh temporary folder, so
-// nothing a test does can touch the real preset folder of the user running it.
+// Entry point of every test program: each test process runs with HOME pointing at a fresh
+// temporary folder, so nothing a test does (nor a plug-in it loads) can touch the real preset
+// folder of the user running it.
 
 #include "TempHome.h"
 
