@@ -131,25 +131,46 @@ TEST (ProcessorCore, LatencyReachesTheHostBeforeTheChangeMessage)
     EXPECT_EQ (processor.getLatencySamples(), 529);
 }
 
+/** Counts the latency changes the host is told about. */
+struct LatencyChangeCounter final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.latencyChanged)
+            ++count;
+    }
+
+    int count = 0;
+};
+
+// The engine asks from the audio thread, where nothing may be posted: the message thread picks
+// the request up by itself, and the host hears of each new latency once.
 TEST (ProcessorCore, TheSameLatencyIsRequestedOnlyOnce)
 {
     TAVOAPAudioProcessor processor;
-
-    processor.requestLatency (576);
-    EXPECT_TRUE (processor.isUpdatePending());
-    pumpMessages();
+    LatencyChangeCounter changes;
+    processor.addListener (&changes);
+    pumpMessages();     // what the construction asked for
 
     processor.requestLatency (576);
     EXPECT_FALSE (processor.isUpdatePending());
-
-    processor.requestLatency (0);
-    pumpMessages();
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_TRUE (pumpUntil ([&] { return processor.getLatencySamples() == 576; }));
+    EXPECT_EQ (changes.count, 1);
 
     processor.requestLatency (576);
-    EXPECT_TRUE (processor.isUpdatePending());
-    pumpMessages();
-    EXPECT_EQ (processor.getLatencySamples(), 576);
+    pumpMessages (100);
+    EXPECT_EQ (changes.count, 1);
+
+    processor.requestLatency (0);
+    EXPECT_TRUE (pumpUntil ([&] { return processor.getLatencySamples() == 0; }));
+
+    processor.requestLatency (576);
+    EXPECT_TRUE (pumpUntil ([&] { return processor.getLatencySamples() == 576; }));
+    EXPECT_EQ (changes.count, 3);
+
+    processor.removeListener (&changes);
 }
 
 // A host that deactivates the plug-in before the message thread ran (as VST3's setActive(false)

@@ -88,7 +88,7 @@ void TAVOAPAudioProcessor::advanceLearnRun (int mode, bool hitCandidate, const L
     if (step.hitAdded || step.ended)
     {
         publishLearnStatus();
-        requestUiUpdate();
+        requestUiUpdateFromAudioThread();
     }
 }
 

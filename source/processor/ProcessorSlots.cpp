@@ -394,7 +394,11 @@ void TAVOAPAudioProcessor::parameterChanged (const juce::String& parameterID, fl
         return;
 
     dirtyRecheckPending.store (true, std::memory_order_release);
-    triggerAsyncUpdate();
+
+    // Hosts may automate on the audio thread, which must not post a message: off the message
+    // thread the flag is left for the poller.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        triggerAsyncUpdate();
 }
 
 void TAVOAPAudioProcessor::recheckDirtyFlagIfPending()

@@ -94,7 +94,12 @@ void TAVOAPAudioProcessor::requestUiUpdate()
         triggerAsyncUpdate();
 }
 
-void TAVOAPAudioProcessor::requestLatency (int samples)
+void TAVOAPAudioProcessor::requestUiUpdateFromAudioThread() noexcept
+{
+    audioThreadUiPending.store (true, std::memory_order_release);
+}
+
+void TAVOAPAudioProcessor::requestLatency (int samples) noexcept
 {
     if (samples == lastRequestedLatency.load())
         return;
@@ -102,7 +107,18 @@ void TAVOAPAudioProcessor::requestLatency (int samples)
     lastRequestedLatency.store (samples);
     pendingLatency.store (samples);
     latencyUpdatePending.store (true);
-    triggerAsyncUpdate();
+}
+
+void TAVOAPAudioProcessor::takeAudioThreadNotices()
+{
+    if (audioThreadUiPending.exchange (false, std::memory_order_acq_rel))
+        uiChangePending.store (true);
+
+    if (latencyUpdatePending.load() || uiChangePending.load() || dirtyRecheckPending.load())
+    {
+        cancelPendingUpdate();
+        handleAsyncUpdate();
+    }
 }
 
 void TAVOAPAudioProcessor::handleAsyncUpdate()

@@ -11,6 +11,7 @@
 #include "LearnStatus.h"
 #include "LookAhead.h"
 #include "LowBandRing.h"
+#include "MessageThreadPoller.h"
 #include "ModeFilters.h"
 #include "ParameterLayout.h"
 #include "PresetManager.h"
@@ -68,11 +69,16 @@ public:
     //==============================================================================
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-    /** Asks for one editor refresh; callable from any thread. */
+    /** Asks for one editor refresh; callable from any thread but the audio thread. */
     void requestUiUpdate();
 
-    /** Asks the host for a new latency; called by the engine on the audio thread. */
-    void requestLatency (int samples);
+    /** The audio thread's editor refresh: only sets a flag, which the message thread picks up
+        within a poll interval. */
+    void requestUiUpdateFromAudioThread() noexcept;
+
+    /** Asks the host for a new latency; called by the engine on the audio thread. Only sets the
+        flags, which the message thread picks up within a poll interval. */
+    void requestLatency (int samples) noexcept;
 
     /** Called at the end of an editor's construction and at the start of its destruction. */
     void noteEditorOpened();
@@ -313,10 +319,18 @@ private:
     std::atomic<int> lastRequestedLatency { 0 };
     std::atomic<int> pendingLatency { 0 };
     std::atomic<bool> latencyUpdatePending { false };
+    std::atomic<bool> audioThreadUiPending { false };
 
     std::unique_ptr<PresetManager> presetManager;
 
     juce::CriticalSection profileLock;
+
+    /** Message thread: hands what the audio thread flagged (latency, editor refresh) on. */
+    void takeAudioThreadNotices();
+
+    // Declared last, so that it stops before anything it reads is destroyed.
+    static constexpr int audioThreadPollIntervalMs = 20;
+    MessageThreadPoller audioThreadNotices { [this] { takeAudioThreadNotices(); }, audioThreadPollIntervalMs };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessor)
 };

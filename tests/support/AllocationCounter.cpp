@@ -1,6 +1,7 @@
-// Replaces the C allocator entry points of the test executable with counting wrappers around
-// glibc's own allocator, so that a test can prove a code path allocates nothing. Everything
-// (operator new, juce::HeapBlock, std::vector) ends up in one of these.
+// Counts the allocations of one thread, so that a test can prove a code path allocates nothing.
+// Everything (operator new, juce::HeapBlock, std::vector) ends up in the C allocator: in a
+// normal build its entry points are replaced by counting wrappers around glibc's own allocator;
+// in a sanitizer build the sanitizer owns the allocator and reports each allocation to a hook.
 
 #include "AllocationCounter.h"
 
@@ -9,8 +10,26 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include <malloc.h>
 #include <pthread.h>
 
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  #define TAVO_SANITIZER_ALLOCATOR 1
+ #endif
+#endif
+
+#if ! defined(TAVO_SANITIZER_ALLOCATOR) && (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__))
+ #define TAVO_SANITIZER_ALLOCATOR 1
+#endif
+
+#ifndef TAVO_SANITIZER_ALLOCATOR
+ #define TAVO_SANITIZER_ALLOCATOR 0
+#endif
+
+#if TAVO_SANITIZER_ALLOCATOR
+ #include <sanitizer/allocator_interface.h>
+#else
 extern "C"
 {
     void* __libc_malloc (std::size_t);
@@ -19,6 +38,7 @@ extern "C"
     void* __libc_memalign (std::size_t, std::size_t);
     void __libc_free (void*);
 }
+#endif
 
 namespace
 {
@@ -33,6 +53,15 @@ namespace
     }
 } // namespace
 
+#if TAVO_SANITIZER_ALLOCATOR
+namespace
+{
+    void onMalloc (const volatile void*, std::size_t) { noteAllocation(); }
+    void onFree (const volatile void*) {}
+
+    [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onMalloc, onFree);
+} // namespace
+#else
 extern "C"
 {
     void* malloc (std::size_t size) noexcept
@@ -86,6 +115,7 @@ extern "C"
         return 0;
     }
 }
+#endif
 
 namespace tavo::test
 {
@@ -105,6 +135,16 @@ ScopedAllocationCounter::~ScopedAllocationCounter()
 long ScopedAllocationCounter::getCount() const noexcept
 {
     return allocations.load();
+}
+
+std::size_t getHeapBytesInUse() noexcept
+{
+   #if TAVO_SANITIZER_ALLOCATOR
+    return __sanitizer_get_current_allocated_bytes();
+   #else
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+   #endif
 }
 
 } // namespace tavo::test

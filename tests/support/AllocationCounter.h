@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace tavo::test
 {
 
@@ -19,5 +21,8 @@ public:
     ScopedAllocationCounter (const ScopedAllocationCounter&) = delete;
     ScopedAllocationCounter& operator= (const ScopedAllocationCounter&) = delete;
 };
+
+/** The bytes the heap has handed out and not taken back yet, over all threads. */
+std::size_t getHeapBytesInUse() noexcept;
 
 } // namespace tavo::test

@@ -24,6 +24,12 @@ inline void pumpMessages (int milliseconds = 30)
             juce::Thread::sleep (1);
 }
 
+/** Delivers the messages that are waiting right now, without waiting for more. */
+inline void deliverPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+}
+
 /** Pumps messages until the condition holds or about a second has passed. */
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 1000)
 {
