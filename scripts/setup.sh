@@ -10,6 +10,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     lv2-dev lilv-utils sordi
+    clang libclang-rt-14-dev llvm-14
     xvfb xauth
 )
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
+# Installs what is missing, builds, and runs the whole test suite: the unit and host tests, then
+# the stress stage (sanitizer builds, fuzzing, the concurrency test under ThreadSanitizer).
+# TAVO_STRESS=0 leaves the stress stage out.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,6 +15,9 @@ bash "$root/scripts/build.sh"
 test_home="$(mktemp -d)"
 trap 'rm -rf "$test_home"' EXIT
 
-cd "$build_dir"
-HOME="$test_home" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+(cd "$build_dir" && HOME="$test_home" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+
+if [ "${TAVO_STRESS:-1}" != "0" ]; then
+    bash "$root/scripts/stress.sh"
+fi
