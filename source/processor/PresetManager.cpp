@@ -233,7 +233,8 @@ bool installShippedPresets (const juce::File& presetRoot, const std::vector<Ship
 
 //==============================================================================
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, const juce::String& productName)
-    : apvts (state)
+    : apvts (state),
+      stateType (state.state.getType())
 {
     const auto base = getApplicationDataFolder();
 
@@ -318,7 +319,7 @@ bool PresetManager::loadPresetFile (const juce::File& file)
 
     auto tree = juce::ValueTree::fromXml (*xml);
 
-    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
+    if (! tree.isValid() || ! tree.hasType (stateType))
         return false;
 
     tree.removeProperty ("isStateA", nullptr);

@@ -63,6 +63,11 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState& apvts;
+
+    // The parameter tree's type, taken once: reading apvts.state itself would race with a host
+    // thread's replaceState.
+    const juce::Identifier stateType;
+
     std::function<void (juce::XmlElement&)> writeCallback;
     std::function<void (const juce::XmlElement&)> readCallback;
 
