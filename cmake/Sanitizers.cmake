@@ -2,7 +2,9 @@
 # JUCE's own code included, so that the sanitizers see the whole program.
 #
 #   TAVO_SANITIZERS    comma-separated list handed to -fsanitize (for example "address,undefined"
-#                      or "thread"); any report stops the program.
+#                      or "thread"). Reports stay recoverable so that the suppression files can
+#                      name findings inside JUCE; the runs set halt_on_error=1, so any other
+#                      report stops the program (scripts/stress.sh).
 #   TAVO_BUILD_FUZZERS the libFuzzer targets in tests/fuzz (clang only); the rest of the build
 #                      gets the fuzzer's coverage instrumentation.
 
@@ -10,7 +12,7 @@ set(TAVO_SANITIZERS "" CACHE STRING "Sanitizers for every target, as given to -f
 option(TAVO_BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
 
 if(TAVO_SANITIZERS)
-    add_compile_options(-fsanitize=${TAVO_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=${TAVO_SANITIZERS} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${TAVO_SANITIZERS})
     add_compile_definitions(TAVO_SANITIZED_BUILD=1)
 endif()

@@ -198,7 +198,7 @@ public:
     std::atomic<bool> isStateA { true };
     std::atomic<bool> initialCaptureDone { false };
     juce::String presetAPath { "Factory/Default" }, presetBPath { "Factory/Default" };
-    bool uiShortcutsEnabled = true;
+    std::atomic<bool> uiShortcutsEnabled { true };
     std::atomic<bool> dirtyA { false }, dirtyB { false };
     bool hasBaselineA = false, hasBaselineB = false;
     std::array<float, tavo::numTrackedParams> baselineA01 {}, baselineB01 {};
