@@ -46,11 +46,8 @@ export ASAN_SYMBOLIZER_PATH="$symbolizer"
 export UBSAN_SYMBOLIZER_PATH="$symbolizer"
 export TSAN_SYMBOLIZER_PATH="$symbolizer"
 
-sanitizer_files="$root/tests/sanitizers"
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$sanitizer_files/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$sanitizer_files/ubsan.supp"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/concurrency/tsan.supp"
+# The programs carry their own sanitizer options and suppression files (tests/support/
+# SanitizerDefaults.cpp).
 
 #===============================================================================
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, with the fuzz targets"
