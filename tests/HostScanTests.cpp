@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "FileTree.h"
 #include "MessagePump.h"
 #include "ScopedHome.h"
 #include "processor/TAVOAPAudioProcessor.h"
-
-#include <map>
-#include <string>
 
 // A host scanning its plug-ins creates an instance, asks it what it is, maybe runs a block, and
 // destroys it, over and over, and each construction installs the factory presets again. Fifty of
@@ -17,21 +15,6 @@ namespace
 {
 
 using namespace tavo::test;
-
-/** Every file below a folder, hidden ones included, by relative path, with its content. */
-std::map<std::string, juce::MemoryBlock> readTree (const juce::File& root)
-{
-    std::map<std::string, juce::MemoryBlock> files;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFiles))
-    {
-        juce::MemoryBlock content;
-        EXPECT_TRUE (entry.getFile().loadFileAsData (content)) << entry.getFile().getFullPathName();
-        files[entry.getFile().getRelativePathFrom (root).toStdString()] = content;
-    }
-
-    return files;
-}
 
 /** What a scan does with one instance. */
 void scanOnce (bool runAudio)
@@ -80,7 +63,7 @@ TEST (HostScan, FiftyInstancesInARowGiveBackTheirMemoryAndLeaveThePresetsIntact)
     ASSERT_TRUE (presetRoot.getChildFile ("User/Live/Snare Room.zor").replaceWithText ("<TAVOParams/>"));
     ASSERT_TRUE (presetRoot.getChildFile ("notes.txt").replaceWithText ("kit for the Tuesday session"));
 
-    const auto before = readTree (presetRoot);
+    const auto before = tavo::test::readFileTree (presetRoot);
     ASSERT_TRUE (before.count ("Factory/Default.zor") == 1);
     ASSERT_TRUE (before.count ("User/My Kick.zor") == 1);
 
@@ -104,15 +87,7 @@ TEST (HostScan, FiftyInstancesInARowGiveBackTheirMemoryAndLeaveThePresetsIntact)
     const auto growth = (long long) heapAfter - (long long) heapBefore;
     EXPECT_LT (growth, 1024 * 1024) << "the heap grew by " << growth << " bytes";
 
-    const auto after = readTree (presetRoot);
-    EXPECT_EQ (after.size(), before.size());
-
-    for (const auto& [path, content] : before)
-    {
-        const auto found = after.find (path);
-        ASSERT_NE (found, after.end()) << path << " is gone";
-        EXPECT_TRUE (found->second == content) << path << " changed";
-    }
+    tavo::test::expectSameFiles (before, tavo::test::readFileTree (presetRoot));
 }
 
 } // namespace

@@ -2,12 +2,10 @@
 // destroyed in a row through the format's own wrapper, each installing the factory presets.
 // Memory must come back and the user's preset folder must stay as it was.
 
+#include "FileTree.h"
 #include "HostedPluginTest.h"
 
 #include <malloc.h>
-
-#include <map>
-#include <string>
 
 namespace tavo::host
 {
@@ -18,21 +16,6 @@ std::size_t heapBytesInUse()
 {
     const auto info = mallinfo2();
     return info.uordblks + info.hblkhd;
-}
-
-/** Every file below a folder, hidden ones included, by relative path, with its content. */
-std::map<std::string, juce::MemoryBlock> readTree (const juce::File& root)
-{
-    std::map<std::string, juce::MemoryBlock> files;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFiles))
-    {
-        juce::MemoryBlock content;
-        EXPECT_TRUE (entry.getFile().loadFileAsData (content)) << entry.getFile().getFullPathName();
-        files[entry.getFile().getRelativePathFrom (root).toStdString()] = content;
-    }
-
-    return files;
 }
 
 /** The folder the plug-in installed its presets in, found by its default preset. */
@@ -88,7 +71,7 @@ TEST_P (EachFormatScan, FiftyInstancesInARowGiveBackTheirMemoryAndLeaveThePreset
     ASSERT_TRUE (userPreset.replaceWithText ("<TAVOParams/>"));
     ASSERT_TRUE (presetRoot.getChildFile ("notes.txt").replaceWithText ("room mics on 9 and 10"));
 
-    const auto before = readTree (presetRoot);
+    const auto before = tavo::test::readFileTree (presetRoot);
     scanOnce (false);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     const auto heapBefore = heapBytesInUse();
@@ -105,15 +88,7 @@ TEST_P (EachFormatScan, FiftyInstancesInARowGiveBackTheirMemoryAndLeaveThePreset
     // One instance holds far more than this (its waveform ring alone is about 17 MB).
     EXPECT_LT (growth, 2 * 1024 * 1024) << "the heap grew by " << growth << " bytes";
 
-    const auto after = readTree (presetRoot);
-    EXPECT_EQ (after.size(), before.size());
-
-    for (const auto& [path, content] : before)
-    {
-        const auto found = after.find (path);
-        ASSERT_NE (found, after.end()) << path << " is gone";
-        EXPECT_TRUE (found->second == content) << path << " changed";
-    }
+    tavo::test::expectSameFiles (before, tavo::test::readFileTree (presetRoot));
 }
 
 INSTANTIATE_TEST_SUITE_P (Scan, EachFormatScan, ::testing::Values (Format::vst3, Format::lv2),
