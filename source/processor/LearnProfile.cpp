@@ -1,4 +1,5 @@
 #include "LearnProfile.h"
+#include "StateXml.h"
 
 #include <algorithm>
 #include <charconv>
@@ -141,7 +142,9 @@ float scoreHitAgainst (const LearnProfile& profile, int mode, const LearnFeature
     for (const auto& term : scoreTermsForMode (mode))
     {
         const auto& stats = profile[term.feature];
-        const auto tolerance = 1.75f * stats.standardDeviation (term.deviationFloor);
+        // A spread near the float limit (only possible from a file) must not make it infinite:
+        // the similarity would then be infinity over infinity.
+        const auto tolerance = std::min (1.75f * stats.standardDeviation (term.deviationFloor), (float) floatMax);
         const auto distance = std::abs (hit[(size_t) term.feature] - narrowed (stats.mean));
         const auto similarity = juce::jlimit (0.0f, 1.0f, (tolerance - distance) / std::max (tolerance, 0.000001f));
 
@@ -221,8 +224,8 @@ LearnProfile learnProfileFromXml (const juce::XmlElement* element)
         {
             auto& stats = profile.stats[i];
             stats.count = feature->getIntAttribute ("count", 0);
-            stats.mean = finiteOrZero (feature->getDoubleAttribute ("mean", 0.0));
-            stats.m2 = finiteOrZero (feature->getDoubleAttribute ("m2", 0.0));
+            stats.mean = finiteOrZero (tavo::readDoubleAttribute (*feature, "mean", 0.0));
+            stats.m2 = finiteOrZero (tavo::readDoubleAttribute (*feature, "m2", 0.0));
         }
     }
 

@@ -2,6 +2,7 @@
 #include "TAVOAPAudioProcessor.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tavo
 {
@@ -62,7 +63,13 @@ float parseValueWithUnit (juce::String text)
         return 0.0f;
 
     const auto value = text.getDoubleValue();
-    return std::isfinite (value) ? static_cast<float> (value) : 0.0f;
+
+    if (! std::isfinite (value))
+        return 0.0f;
+
+    // A finite double beyond the float range ("1e39") would turn infinite in the conversion.
+    constexpr auto floatMax = (double) std::numeric_limits<float>::max();
+    return static_cast<float> (juce::jlimit (-floatMax, floatMax, value));
 }
 
 bool clampAndStoreIfChanged (float& target, float value, float minimum, float maximum)

@@ -1,4 +1,5 @@
 #include "PresetFileIO.h"
+#include "StateXml.h"
 
 #include <cstring>
 #include <filesystem>
@@ -190,7 +191,8 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 
     const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
 
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY") || nestsTooDeeply (text))
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY")
+        || hasXmlParserTrap (text) || nestsTooDeeply (text))
         return {};
 
     // Parsed from text, so the parser has no source to resolve external entities against.
@@ -234,7 +236,7 @@ bool isFiniteNumberText (const juce::String& text)
             ++p;
     }
 
-    return p.isEmpty() && std::isfinite (trimmed.getDoubleValue());
+    return p.isEmpty() && ! hasOversizedExponent (trimmed) && std::isfinite (trimmed.getDoubleValue());
 }
 
 } // namespace tavo::presetio

@@ -133,7 +133,10 @@ void TAVOAPAudioProcessor::switchToSlot (int slot)
     {
         const juce::ScopedLock lock (slotLock);
         slotBlob (1 - slot) = live;
-        incoming = slotBlob (slot);
+
+        // Slots are copied by construction: JUCE's copy assignment passes memcpy a null pointer
+        // when the slot is empty, which is undefined behaviour.
+        incoming = juce::MemoryBlock (slotBlob (slot));
 
         // The new slot is active before its values arrive, so the changes they cause are judged
         // against its own baseline and never mark the slot that was left.
@@ -180,7 +183,7 @@ bool TAVOAPAudioProcessor::getSlotStateBlob (int slot, juce::MemoryBlock& out)
     {
         {
             const juce::ScopedLock lock (slotLock);
-            out = slotBlob (slot);
+            out = juce::MemoryBlock (slotBlob (slot));    // by construction, as in switchToSlot
         }
 
         juce::ValueTree tree;

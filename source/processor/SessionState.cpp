@@ -140,7 +140,10 @@ void TAVOAPAudioProcessor::setStateInformation (const void* data, int sizeInByte
         }
 
         isStateA = activeIsA;
-        activeState = activeIsA ? stateA : stateB;
+
+        // Copied by construction: JUCE's copy assignment passes memcpy a null pointer when the
+        // slot is empty, which is undefined behaviour.
+        activeState = juce::MemoryBlock (activeIsA ? stateA : stateB);
 
         // A host that restores a session before it first prepares the processor must not lose the
         // restored inactive slot to the first prepare's seeding.

@@ -71,10 +71,12 @@ void replaceNonFiniteParams (juce::ValueTree& tree, const juce::ValueTree& live)
 {
     juce::StringArray ids;
 
-    // The parameter tree reads a value exactly like this before handing it to the parameter.
+    // The parameter tree reads a value exactly like this before handing it to the parameter; an
+    // exponent too long for JUCE's reader counts as not finite, and is never read.
     for (const auto& child : tree)
         if (child.hasType (paramType) && child.hasProperty (valueProperty)
-            && ! std::isfinite (static_cast<float> (child.getProperty (valueProperty))))
+            && (hasOversizedExponent (child.getProperty (valueProperty).toString())
+                || ! std::isfinite (static_cast<float> (child.getProperty (valueProperty)))))
             ids.addIfNotAlreadyThere (child.getProperty (idProperty).toString());
 
     // A PARAM that is simply missing would be set to its default; the live one keeps the value.

@@ -1,5 +1,7 @@
 #include "StateXml.h"
 
+#include <cstring>
+
 namespace tavo
 {
 
@@ -7,11 +9,38 @@ namespace
 {
     constexpr juce::uint32 binaryXmlMagic = 0x21324356;   // juce::AudioProcessor's binary XML marker
     constexpr size_t binaryXmlHeaderBytes = 8;
+
+    /** True when the text after a "&" is the rest of a character reference ("#65;", "#x41;") or of
+        one of the five entities XML predefines ("amp;"), the only references the parser handles
+        safely. */
+    bool startsWithReference (juce::CharPointer_UTF8 p)
+    {
+        for (const auto* name : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), (int) std::strlen (name)) == 0)
+                return true;
+
+        if (*p != '#')
+            return false;
+
+        ++p;
+        const auto hexadecimal = *p == 'x' || *p == 'X';
+
+        if (hexadecimal)
+            ++p;
+
+        const auto first = p;
+
+        while (hexadecimal ? juce::CharacterFunctions::getHexDigitValue (*p) >= 0 : (*p >= '0' && *p <= '9'))
+            ++p;
+
+        return p != first && *p == ';';
+    }
 } // namespace
 
 bool isSafeStateXmlText (const juce::String& text)
 {
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY")
+        || hasXmlParserTrap (text))
         return false;
 
     int tags = 0;
@@ -21,6 +50,30 @@ bool isSafeStateXmlText (const juce::String& text)
             return false;
 
     return true;
+}
+
+bool hasXmlParserTrap (const juce::String& text)
+{
+    auto rest = text.trimStart();
+
+    if (rest.startsWith ("<?xml"))
+    {
+        const auto declarationEnd = rest.indexOf ("?>");
+
+        if (declarationEnd < 0)
+            return true;
+
+        rest = rest.substring (declarationEnd + 2);
+    }
+
+    if (rest.contains ("<?"))
+        return true;
+
+    for (auto p = rest.getCharPointer(); ! p.isEmpty();)
+        if (p.getAndAdvance() == '&' && ! startsWithReference (p))
+            return true;
+
+    return false;
 }
 
 std::unique_ptr<juce::XmlElement> parseBinaryStateXml (const void* data, size_t sizeInBytes, size_t maxBytes)
@@ -63,6 +116,46 @@ std::unique_ptr<juce::XmlElement> parseBinaryStateXml (const void* data, size_t 
 std::unique_ptr<juce::XmlElement> parseBinaryStateXml (const juce::MemoryBlock& block, size_t maxBytes)
 {
     return parseBinaryStateXml (block.getData(), block.getSize(), maxBytes);
+}
+
+double readDoubleAttribute (const juce::XmlElement& element, const juce::String& name, double fallback)
+{
+    if (! element.hasAttribute (name))
+        return fallback;
+
+    const auto text = element.getStringAttribute (name);
+    return hasOversizedExponent (text) ? fallback : text.getDoubleValue();
+}
+
+bool hasOversizedExponent (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c != 'e' && c != 'E')
+            continue;
+
+        auto digits = p;
+
+        if (*digits == '+' || *digits == '-')
+            ++digits;
+
+        while (*digits == '0')
+            ++digits;
+
+        int count = 0;
+
+        while (*digits >= '0' && *digits <= '9')
+        {
+            ++digits;
+
+            if (++count > 9)
+                return true;
+        }
+    }
+
+    return false;
 }
 
 std::optional<juce::MemoryBlock> decodeSizedBase64 (const juce::String& text, size_t maxBytes)
