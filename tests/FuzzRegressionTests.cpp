@@ -10,9 +10,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
-#include <limits>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -59,7 +60,8 @@ juce::MemoryBlock sessionOf (TAVOAPAudioProcessor& processor)
 
 //==============================================================================
 // JUCE's XML parser loops for ever on a processing instruction that text follows inside an
-// element; the fuzzers found it through a learned profile, a session and a preset.
+// element. The learned-profile target found it; sessions, slot states and presets go through the
+// same parser.
 const char* const processingInstructionTexts[] {
     "<LEARN_PROFILE mode=\"1\" hits=\"5\"><?x?>text</LEARN_PROFILE>",
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TAVOStateV3_RESET isStateA=\"0\"><?p?>t</TAVOStateV3_RESET>",
@@ -189,6 +191,80 @@ TEST_F (FuzzRegressionPresets, APresetThatEndsInACharacterReferenceIsRefused)
 }
 
 //==============================================================================
+// JUCE's UTF-8 check lets overlong forms through ("\xc0\x80" for a zero, "\xc1\x81" for "A"), and
+// its strings count such a character's bytes by its value but copy them as they stand: the first
+// string made from the text wrote past its memory. The session target found it in a slot state.
+TEST (FuzzRegression, TextThatIsNotWellFormedUtf8IsRefused)
+{
+    struct Row { const char* bytes; bool wellFormed; };
+
+    const Row rows[] {
+        { "plain",                  true },
+        { "\xc3\xa9",               true },     // U+00E9
+        { "\xe2\x82\xac",           true },     // U+20AC
+        { "\xf0\x9d\x84\x9e",       true },     // U+1D11E
+        { "\xf4\x8f\xbf\xbf",       true },     // U+10FFFF, the last one
+        { "\xc0\x80",               false },    // overlong forms
+        { "\xc1\x81",               false },
+        { "\xe0\x9f\xbf",           false },
+        { "\xf0\x8f\xbf\xbf",       false },
+        { "\xed\xa0\x80",           false },    // a surrogate
+        { "\xf4\x90\x80\x80",       false },    // beyond U+10FFFF
+        { "\xf5\x80\x80\x80",       false },
+        { "\xff",                   false },
+        { "\x80",                   false },    // a continuation byte alone
+        { "\xe2\x82",               false },    // cut short
+        { "\xc3\x41",               false },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (tavo::isWellFormedUtf8 (row.bytes, std::strlen (row.bytes)), row.wellFormed) << juce::String::toHexString (row.bytes, (int) std::strlen (row.bytes));
+
+    TAVOAPAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    const auto before = sessionOf (processor);
+
+    for (const auto* overlong : { "\xc0\x80", "\xc1\x81", "\xe0\x80\x80" })
+    {
+        juce::MemoryOutputStream text;
+        text << "<TAVOStateV3_RESET isStateA=\"0\" presetAPath=\"User/";
+        text.write (overlong, std::strlen (overlong));
+        text << "Kept\"/>";
+
+        juce::MemoryOutputStream block;
+        block.writeInt (0x21324356);
+        block.writeInt ((int) text.getDataSize() + 1);
+        block.write (text.getData(), text.getDataSize());
+        block.writeByte (0);
+
+        EXPECT_EQ (tavo::parseBinaryStateXml (block.getMemoryBlock(), tavo::maxSessionStateBytes), nullptr);
+
+        processor.setStateInformation (block.getData(), (int) block.getDataSize());
+        EXPECT_EQ (sessionOf (processor), before);
+    }
+
+    processor.releaseResources();
+}
+
+TEST_F (FuzzRegressionPresets, APresetThatIsNotWellFormedUtf8IsRefusedAndUtf16StillLoads)
+{
+    setValue ("Tail", 300.0f);
+
+    const auto file = presets().userFolder.getChildFile ("Encoding.zor");
+    const char overlong[] = "<TAVOParams><PARAM id=\"Tail\" value=\"12.5\"/>\xc1\x81</TAVOParams>";
+    ASSERT_TRUE (file.replaceWithData (overlong, sizeof (overlong) - 1));
+
+    EXPECT_EQ (tavo::presetio::readPresetXml (file), nullptr);
+    EXPECT_FALSE (presets().loadPresetFile (file));
+    EXPECT_EQ (value ("Tail"), 300.0f);
+
+    // A preset saved as UTF-16 with its byte-order mark is text the reader converts, and loads.
+    ASSERT_TRUE (file.replaceWithText ("<TAVOParams><PARAM id=\"Tail\" value=\"12.5\"/></TAVOParams>", true, true, nullptr));
+    EXPECT_TRUE (presets().loadPresetFile (file));
+    EXPECT_EQ (value ("Tail"), 12.5f);
+}
+
+//==============================================================================
 // A learned spread just inside the float range made the score's tolerance (1.75 times the spread)
 // infinite, and the similarity infinity over infinity: the score was not a number, and the engine
 // then kept the gate shut on every hit. A feature of immense spread accepts any ordinary value.
@@ -315,8 +391,9 @@ TEST (FuzzRegression, AnEmptySlotStateIsIgnoredWhenRestoredSwitchedToOrRead)
 
 //==============================================================================
 // JUCE's number reader overflows a signed int on an exponent of ten or more significant digits
-// (it wraps, so "2e4294967297" read as 20). Such exponents are infinite or zero in truth: they now read like a missing value in a learned
-// profile, and like any value that is not finite in slot states and presets.
+// (it wraps, so "2e4294967297" read as 20). Such exponents are infinite or zero in truth: they now
+// read like a missing value in a learned profile, and like any value that is not finite in slot
+// states and presets.
 TEST (FuzzRegression, LongExponentsInALearnedProfileReadAsZero)
 {
     const auto xml = juce::parseXML ("<LEARN_PROFILE mode=\"1\" hits=\"3\">"

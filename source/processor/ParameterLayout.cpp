@@ -67,7 +67,8 @@ float parseValueWithUnit (juce::String text)
     if (! std::isfinite (value))
         return 0.0f;
 
-    // A finite double beyond the float range ("1e39") would turn infinite in the conversion.
+    // A finite double beyond the float range (a number of 40 digits) would turn infinite in the
+    // conversion.
     constexpr auto floatMax = (double) std::numeric_limits<float>::max();
     return static_cast<float> (juce::jlimit (-floatMax, floatMax, value));
 }

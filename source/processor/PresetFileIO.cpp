@@ -191,6 +191,13 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 
     const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
 
+    // The string holds the file's UTF-8 bytes as they stand (or as converted from UTF-16): they are
+    // measured and checked as bytes, before anything decodes them.
+    const auto* raw = text.toRawUTF8();
+
+    if (! isWellFormedUtf8 (raw, std::strlen (raw)))
+        return {};
+
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY")
         || hasXmlParserTrap (text) || nestsTooDeeply (text))
         return {};

@@ -41,8 +41,9 @@ WriteStatus writeThroughTemporary (const juce::File& target, const void* data, s
 /** The largest preset file that is read at all. */
 inline constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 
-/** Parses a preset file: at most maxPresetFileBytes, no document type declaration or entity, none
-    of the constructs tavo::hasXmlParserTrap finds, a bounded nesting depth. Null for anything else, without reading other files. */
+/** Parses a preset file: at most maxPresetFileBytes, well-formed text, no document type
+    declaration or entity, none of the constructs tavo::hasXmlParserTrap finds, a bounded nesting
+    depth. Null for anything else, without reading other files. */
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 
 /** True when text is a plain decimal number ("-24.0", "1e3") with a finite value (an exponent of

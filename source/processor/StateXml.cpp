@@ -76,6 +76,47 @@ bool hasXmlParserTrap (const juce::String& text)
     return false;
 }
 
+bool isWellFormedUtf8 (const char* text, size_t numBytes)
+{
+    const auto* bytes = reinterpret_cast<const juce::uint8*> (text);
+    size_t i = 0;
+
+    while (i < numBytes)
+    {
+        const auto lead = bytes[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // The range of the second byte and the number of bytes, by lead byte.
+        juce::uint8 low = 0x80, high = 0xbf;
+        size_t length = 0;
+
+        if (lead >= 0xc2 && lead <= 0xdf)         length = 2;
+        else if (lead == 0xe0)                    { length = 3; low = 0xa0; }
+        else if (lead == 0xed)                    { length = 3; high = 0x9f; }
+        else if (lead >= 0xe1 && lead <= 0xef)    length = 3;
+        else if (lead == 0xf0)                    { length = 4; low = 0x90; }
+        else if (lead == 0xf4)                    { length = 4; high = 0x8f; }
+        else if (lead >= 0xf1 && lead <= 0xf3)    length = 4;
+        else                                      return false;
+
+        if (numBytes - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+
+        for (size_t k = 2; k < length; ++k)
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+
+        i += length;
+    }
+
+    return true;
+}
+
 std::unique_ptr<juce::XmlElement> parseBinaryStateXml (const void* data, size_t sizeInBytes, size_t maxBytes)
 {
     if (data == nullptr || sizeInBytes <= binaryXmlHeaderBytes || sizeInBytes > maxBytes)
@@ -102,7 +143,7 @@ std::unique_ptr<juce::XmlElement> parseBinaryStateXml (const void* data, size_t 
         }
     }
 
-    if (textLength == 0 || ! juce::CharPointer_UTF8::isValidString (textStart, (int) textLength))
+    if (textLength == 0 || ! isWellFormedUtf8 (textStart, textLength))
         return {};
 
     const auto text = juce::String::fromUTF8 (textStart, (int) textLength);

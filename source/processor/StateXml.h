@@ -30,9 +30,15 @@ bool isSafeStateXmlText (const juce::String& text);
     entity it does not know as markup. Nothing the plug-in writes holds any of these. */
 bool hasXmlParserTrap (const juce::String& text);
 
+/** True when the bytes are well-formed UTF-8 (RFC 3629): no overlong forms, surrogates or values
+    beyond U+10FFFF. JUCE's own check lets overlong forms through, and its strings count the bytes
+    of a character by its value but copy them as they stand, so such text makes them write past
+    the memory they hold. */
+bool isWellFormedUtf8 (const char* text, size_t numBytes);
+
 /** Reads JUCE's binary XML form (as written by juce::AudioProcessor::copyXmlToBinary) like
     juce::AudioProcessor::getXmlFromBinary does, but refuses data larger than maxBytes, text that is
-    not valid UTF-8 and text that fails isSafeStateXmlText. Returns null for anything refused. */
+    not well-formed UTF-8 and text that fails isSafeStateXmlText. Returns null for anything refused. */
 std::unique_ptr<juce::XmlElement> parseBinaryStateXml (const void* data, size_t sizeInBytes, size_t maxBytes);
 
 std::unique_ptr<juce::XmlElement> parseBinaryStateXml (const juce::MemoryBlock& block, size_t maxBytes);

@@ -2,6 +2,7 @@
 // parameter's text-to-value and value-to-text functions, as the editor's text boxes use them.
 
 #include "FuzzSupport.h"
+#include "processor/StateXml.h"
 
 #include <cmath>
 
@@ -38,8 +39,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // Text boxes hold valid UTF-8 of modest length.
-    if (size > 4096 || ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data), (int) size))
+    // Text boxes hold well-formed text of modest length.
+    if (size > 4096 || ! tavo::isWellFormedUtf8 (reinterpret_cast<const char*> (data), size))
         return -1;
 
     const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);

@@ -7,7 +7,8 @@
 # -DTAVO_SANITIZERS=address,undefined. Each target works on a copy of its committed corpus in a
 # temporary folder, with HOME and TMPDIR there too, so nothing is written into the repository or
 # the user's home. Exits non-zero when any target crashes, leaks, times out or runs out of memory,
-# and prints where the input that did it was kept.
+# and prints where the input that did it was kept. Needs about seconds-per-target plus a few
+# seconds of start-up for each of the four targets.
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -35,7 +36,7 @@ targets=(
 work="$(mktemp -d "${TMPDIR:-/tmp}/tavo-fuzz.XXXXXX")"
 failed=()
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 for entry in "${targets[@]}"; do
@@ -52,7 +53,7 @@ for entry in "${targets[@]}"; do
     mkdir -p "$run/home" "$run/tmp" "$run/artifacts" "$run/corpus"
     cp -R "$here/corpus/$name/." "$run/corpus/"
 
-    # Inputs that once found a fault run first with the seeds, so that a fault that comes back shows at once.
+    # Inputs that once found a fault run with the seeds, so that a fault that comes back shows at once.
     if [ -d "$here/regressions/$name" ]; then
         cp -R "$here/regressions/$name/." "$run/corpus/"
     fi
@@ -64,18 +65,19 @@ for entry in "${targets[@]}"; do
 
     echo "=== $name: ${seconds} s"
     status=0
-    (cd "$run" && HOME="$run/home" TMPDIR="$run/tmp" "$program" \
+    # libFuzzer bounds the fuzzing and each input; the outer limit also covers start-up and exit.
+    (cd "$run" && HOME="$run/home" TMPDIR="$run/tmp" timeout --kill-after=10 "$((seconds + 120))" "$program" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
         -print_final_stats=1 -artifact_prefix="$run/artifacts/" "${dict[@]}" "$run/corpus" \
         > "$run/log.txt" 2>&1) || status=$?
 
-    grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)" "$run/log.txt" || true
+    grep -E "^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" "$run/log.txt" || true
 
     if [ "$status" -ne 0 ] || [ -n "$(ls -A "$run/artifacts")" ]; then
         echo "--- $name FAILED (exit $status); the end of its log:"
         tail -n 60 "$run/log.txt"
         echo "--- kept inputs:"
-        ls -l "$run/artifacts"
+        ls -1d "$run/artifacts/"* 2>/dev/null || echo "(none)"
         echo "--- full log: $run/log.txt"
         echo "--- reproduce: HOME=\$(mktemp -d) $program <input>"
         failed+=("$name")
