@@ -40,16 +40,6 @@ std::optional<bool> finishesInTime (std::function<bool()> work)
     return result.get();
 }
 
-/** Binary XML around any text, as a host hands a session to the plug-in. */
-juce::MemoryBlock binaryOfText (const juce::String& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
-    out << text;
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
 
 juce::MemoryBlock sessionOf (TAVOAPAudioProcessor& processor)
 {

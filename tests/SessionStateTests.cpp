@@ -34,16 +34,6 @@ juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
     return block;
 }
 
-/** Binary XML around any text, the way a host would hand a hostile state to us. */
-juce::MemoryBlock binaryOfText (const juce::String& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
-    out << text;
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
 
 std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& block)
 {

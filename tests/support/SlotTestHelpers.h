@@ -10,6 +10,18 @@
 namespace tavo::test
 {
 
+/** Binary XML around any text, the way a host hands a (possibly hostile) state to the plug-in:
+    JUCE's magic number, the text's size with its terminator, the text. */
+inline juce::MemoryBlock binaryOfText (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+    out << text;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
 /** Sets a parameter to a value in its own units, as host automation would. */
 inline void setRealValue (TAVOAPAudioProcessor& processor, const char* id, float value)
 {
