@@ -43,13 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         processor.setSlotPresetAndBaseline (0, "User/Fuzzed", false, false, {});
         processor.captureSlotBaseline (0);
-        checkParameters (processor);
-        checkLearnStatus (processor);
-        checkedSessionState (processor);
-
-        runAudio (processor, 3);
-        checkLearnStatus (processor);
-        pumpMessages();
+        checkAcceptedInput (processor);
 
         // What was loaded can be saved as a user preset and loaded again.
         TAVO_FUZZ_CHECK (presets.writeUserPresetFile ("Fuzzed Copy").wasOk());

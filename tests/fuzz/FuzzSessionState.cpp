@@ -32,13 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (restoreWhileReleased)
         processor.prepareToPlay (sampleRate, blockSize);
 
-    checkParameters (processor);
-    checkLearnStatus (processor);
-    checkedSessionState (processor);
-
-    runAudio (processor, 3);
-    checkLearnStatus (processor);
-    pumpMessages();
+    checkAcceptedInput (processor);
 
     // The A/B buttons and the copy between the slots.
     processor.switchToStateB();

@@ -175,4 +175,15 @@ void runAudio (TAVOAPAudioProcessor& processor, int numBlocks)
     }
 }
 
+void checkAcceptedInput (TAVOAPAudioProcessor& processor)
+{
+    checkParameters (processor);
+    checkLearnStatus (processor);
+    checkedSessionState (processor);
+
+    runAudio (processor, 3);
+    checkLearnStatus (processor);
+    pumpMessages();
+}
+
 } // namespace tavo::fuzz

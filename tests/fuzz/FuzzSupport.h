@@ -53,6 +53,10 @@ juce::MemoryBlock checkedSessionState (TAVOAPAudioProcessor& processor);
     output sample must be finite. */
 void runAudio (TAVOAPAudioProcessor& processor, int numBlocks);
 
+/** After untrusted input was taken in: the parameters, the learn status and the session are
+    sound, and the engine runs on it and stays finite (then the message thread catches up). */
+void checkAcceptedInput (TAVOAPAudioProcessor& processor);
+
 inline constexpr double sampleRate = 48000.0;
 inline constexpr int blockSize = 256;
 
