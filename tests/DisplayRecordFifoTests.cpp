@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "processor/DisplayRecordFifo.h"
+#include "processor/display/DisplayRecordFifo.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "processor/DetectorScores.h"
-#include "processor/EngineMath.h"
-#include "processor/TailLength.h"
+#include "processor/engine/DetectorScores.h"
+#include "processor/engine/EngineMath.h"
+#include "processor/engine/TailLength.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/FirKernelBank.h"
+#include "processor/filters/FirKernelBank.h"
 
 #include <cmath>
 #include <complex>

@@ -5,8 +5,8 @@
 
 #include "PresetTestSupport.h"
 #include "SlotTestHelpers.h"
-#include "processor/PresetFileIO.h"
-#include "processor/StateXml.h"
+#include "processor/presets/PresetFileIO.h"
+#include "processor/state/StateXml.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "processor/EngineMath.h"
-#include "processor/EngineState.h"
-#include "processor/GateState.h"
+#include "processor/engine/EngineMath.h"
+#include "processor/engine/EngineState.h"
+#include "processor/engine/GateState.h"
 
 #include <cmath>
 

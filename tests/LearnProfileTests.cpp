@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/LearnProfile.h"
+#include "processor/learn/LearnProfile.h"
 
 #include <cmath>
 #include <limits>

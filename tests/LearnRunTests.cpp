@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/LearnStatus.h"
+#include "processor/learn/LearnStatus.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/LookAhead.h"
+#include "processor/engine/LookAhead.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/LowBandRing.h"
+#include "processor/engine/LowBandRing.h"
 
 #include <cmath>
 #include <juce_core/juce_core.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PresetTestSupport.h"
-#include "processor/PresetManager.h"
+#include "processor/presets/PresetManager.h"
 
 #include <BinaryData.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PresetTestSupport.h"
-#include "processor/PresetFileIO.h"
-#include "processor/PresetManager.h"
+#include "processor/presets/PresetFileIO.h"
+#include "processor/presets/PresetManager.h"
 
 #include <filesystem>
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "processor/DebleedFilters.h"
-#include "processor/FirKernelBank.h"
-#include "processor/ModeFilters.h"
-#include "processor/SidechainFilters.h"
+#include "processor/filters/DebleedFilters.h"
+#include "processor/filters/FirKernelBank.h"
+#include "processor/filters/ModeFilters.h"
+#include "processor/filters/SidechainFilters.h"
 #include "processor/TuningTable.h"
 
 #include <cmath>

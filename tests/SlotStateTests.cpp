@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "SlotTestHelpers.h"
-#include "processor/SlotBaseline.h"
-#include "processor/SlotState.h"
+#include "processor/state/SlotBaseline.h"
+#include "processor/state/SlotState.h"
 
 #include <cmath>
 #include <thread>

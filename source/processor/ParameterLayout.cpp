@@ -1,5 +1,5 @@
-#include "ParameterLayout.h"
-#include "TAVOAPAudioProcessor.h"
+#include "processor/ParameterLayout.h"
+#include "processor/TAVOAPAudioProcessor.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "TAVOAPAudioProcessor.h"
+#include "processor/TAVOAPAudioProcessor.h"
 
 // Writes into the tuning table. Each one asks for an editor refresh only when it changed the
 // stored value, so the tuning sliders are set back to what the table holds.

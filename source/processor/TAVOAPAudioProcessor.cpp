@@ -1,4 +1,4 @@
-#include "TAVOAPAudioProcessor.h"
+#include "processor/TAVOAPAudioProcessor.h"
 #include "editor/TAVOAPAudioProcessorEditor.h"
 
 namespace

@@ -2,21 +2,21 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "DebleedFilters.h"
-#include "DisplayRecordFifo.h"
-#include "EngineState.h"
-#include "FirKernelBank.h"
-#include "GateState.h"
-#include "LearnProfile.h"
-#include "LearnStatus.h"
-#include "LookAhead.h"
-#include "LowBandRing.h"
-#include "MessageThreadPoller.h"
-#include "ModeFilters.h"
-#include "ParameterLayout.h"
-#include "PresetManager.h"
-#include "SidechainFilters.h"
-#include "TuningTable.h"
+#include "processor/filters/DebleedFilters.h"
+#include "processor/display/DisplayRecordFifo.h"
+#include "processor/engine/EngineState.h"
+#include "processor/filters/FirKernelBank.h"
+#include "processor/engine/GateState.h"
+#include "processor/learn/LearnProfile.h"
+#include "processor/learn/LearnStatus.h"
+#include "processor/engine/LookAhead.h"
+#include "processor/engine/LowBandRing.h"
+#include "processor/MessageThreadPoller.h"
+#include "processor/filters/ModeFilters.h"
+#include "processor/ParameterLayout.h"
+#include "processor/presets/PresetManager.h"
+#include "processor/filters/SidechainFilters.h"
+#include "processor/TuningTable.h"
 
 #include <array>
 #include <atomic>

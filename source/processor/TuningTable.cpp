@@ -1,5 +1,5 @@
-#include "TuningTable.h"
-#include "ParameterLayout.h"
+#include "processor/TuningTable.h"
+#include "processor/ParameterLayout.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 // the profile. Every promise of LearnProfile.h is checked on what comes out.
 
 #include "FuzzSupport.h"
-#include "processor/LearnStatus.h"
-#include "processor/StateXml.h"
+#include "processor/learn/LearnStatus.h"
+#include "processor/state/StateXml.h"
 
 #include <cmath>
 #include <cstring>

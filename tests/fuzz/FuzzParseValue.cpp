@@ -2,7 +2,7 @@
 // parameter's text-to-value and value-to-text functions, as the editor's text boxes use them.
 
 #include "FuzzSupport.h"
-#include "processor/StateXml.h"
+#include "processor/state/StateXml.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 #include "MessagePump.h"
 #include "TempHome.h"
-#include "processor/StateXml.h"
+#include "processor/state/StateXml.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,233 @@
+#include "processor/engine/DetectorScores.h"
+#include "processor/engine/EngineMath.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tavo
+{
+
+namespace
+{
+    enum class Quantity
+    {
+        lowOverHighMid, lowOverHigh, lowOverMid, midOverLow, midOverHigh, highOverLow, highOverMid,
+        lowFraction, midFraction, lowPlusMidFraction, centroid, hiMid, excess, decay
+    };
+
+    enum class Shape { rise, fall, trapezoid };
+
+    enum class Weighting { fixed, body, crack, subVeto, onsetReq, decayWt };
+
+    // Snare's sub veto lowers the upper anchor of its low/mid term; its onset requirement scales
+    // both anchors of its excess term.
+    enum class AnchorAdjust { none, upperLoweredBySubVeto, scaledByOnsetReq };
+
+    struct Term
+    {
+        Quantity quantity;
+        Shape shape;
+        float live[4];
+        float mixing[4];
+        float weight;
+        Weighting weighting = Weighting::fixed;
+        AnchorAdjust adjust = AnchorAdjust::none;
+    };
+
+    const Term kickTerms[] = {
+        { Quantity::lowOverHighMid, Shape::rise,      { 0.85f, 1.35f },             { 0.95f, 1.5f },              0.34f },
+        { Quantity::midOverLow,     Shape::fall,      { 0.9f, 1.1f },               { 0.65f, 0.95f },             0.18f },
+        { Quantity::highOverLow,    Shape::fall,      { 0.7f, 0.95f },              { 0.5f, 0.75f },              0.14f },
+        { Quantity::lowFraction,    Shape::rise,      { 0.34f, 0.48f },             { 0.4f, 0.55f },              0.18f },
+        { Quantity::centroid,       Shape::trapezoid, { 40.0f, 70.0f, 320.0f, 520.0f }, { 40.0f, 70.0f, 260.0f, 420.0f }, 0.10f },
+        { Quantity::excess,         Shape::rise,      { 0.02f, 0.16f },             { 0.02f, 0.16f },             0.02f },
+        { Quantity::decay,          Shape::rise,      { 0.06f, 0.22f },             { 0.06f, 0.22f },             0.04f, Weighting::decayWt },
+    };
+
+    const Term snareTerms[] = {
+        { Quantity::midOverLow,  Shape::rise,      { 0.9f, 1.3f },   { 0.95f, 1.45f }, 0.18f, Weighting::body },
+        { Quantity::highOverMid, Shape::fall,      { 1.55f, 1.9f },  { 1.35f, 1.7f },  0.08f },
+        { Quantity::lowOverMid,  Shape::fall,      { 0.9f, 1.4f },   { 0.7f, 1.3f },   0.24f, Weighting::subVeto, AnchorAdjust::upperLoweredBySubVeto },
+        { Quantity::midFraction, Shape::rise,      { 0.18f, 0.32f }, { 0.22f, 0.36f }, 0.12f, Weighting::body },
+        { Quantity::centroid,    Shape::trapezoid, { 130.0f, 190.0f, 1500.0f, 2800.0f }, { 130.0f, 190.0f, 1200.0f, 2300.0f }, 0.18f, Weighting::body },
+        { Quantity::hiMid,       Shape::trapezoid, { 0.2f, 0.38f, 1.25f, 2.2f }, { 0.2f, 0.38f, 1.1f, 1.9f }, 0.12f, Weighting::crack },
+        { Quantity::excess,      Shape::rise,      { 0.03f, 0.16f }, { 0.03f, 0.16f }, 0.08f, Weighting::onsetReq, AnchorAdjust::scaledByOnsetReq },
+        { Quantity::decay,       Shape::rise,      { 0.05f, 0.16f }, { 0.05f, 0.16f }, 0.06f, Weighting::decayWt },
+    };
+
+    const Term tomsTerms[] = {
+        { Quantity::lowOverHigh,        Shape::rise,      { 0.45f, 0.8f },  { 0.55f, 0.95f }, 0.18f },
+        { Quantity::midOverHigh,        Shape::rise,      { 0.25f, 0.6f },  { 0.35f, 0.75f }, 0.16f },
+        { Quantity::lowOverHighMid,     Shape::fall,      { 0.96f, 1.3f },  { 0.88f, 1.15f }, 0.18f },
+        { Quantity::highOverMid,        Shape::fall,      { 1.18f, 1.75f }, { 1.0f, 1.5f },   0.10f },
+        { Quantity::lowPlusMidFraction, Shape::rise,      { 0.46f, 0.58f }, { 0.52f, 0.65f }, 0.14f },
+        { Quantity::centroid,           Shape::trapezoid, { 90.0f, 150.0f, 900.0f, 1800.0f }, { 90.0f, 150.0f, 700.0f, 1400.0f }, 0.12f },
+        { Quantity::excess,             Shape::rise,      { 0.03f, 0.14f }, { 0.03f, 0.14f }, 0.04f },
+        { Quantity::decay,              Shape::fall,      { 0.05f, 0.22f }, { 0.05f, 0.22f }, 0.08f, Weighting::decayWt },
+    };
+
+    float ratio (float numerator, float denominator) noexcept
+    {
+        return numerator / std::max (denominator, 1.0e-9f);
+    }
+
+    float quantityOf (Quantity quantity, const BandFeatures& f) noexcept
+    {
+        switch (quantity)
+        {
+            case Quantity::lowOverHighMid:     return ratio (f.low, f.high + f.mid);
+            case Quantity::lowOverHigh:        return ratio (f.low, f.high);
+            case Quantity::lowOverMid:         return ratio (f.low, f.mid);
+            case Quantity::midOverLow:         return ratio (f.mid, f.low);
+            case Quantity::midOverHigh:        return ratio (f.mid, f.high);
+            case Quantity::highOverLow:        return ratio (f.high, f.low);
+            case Quantity::highOverMid:        return ratio (f.high, f.mid);
+            case Quantity::lowFraction:        return f.lowFraction;
+            case Quantity::midFraction:        return f.midFraction;
+            case Quantity::lowPlusMidFraction: return f.lowFraction + f.midFraction;
+            case Quantity::centroid:           return f.centroid;
+            case Quantity::hiMid:              return f.hiMid;
+            case Quantity::excess:             return f.excess;
+            case Quantity::decay:              return f.decay;
+        }
+
+        return 0.0f;
+    }
+
+    float weightOf (const Term& term, const ScoreFactors& factors) noexcept
+    {
+        switch (term.weighting)
+        {
+            case Weighting::fixed:    return term.weight;
+            case Weighting::body:     return term.weight * factors.body;
+            case Weighting::crack:    return term.weight * factors.crack;
+            case Weighting::subVeto:  return term.weight * factors.subVeto;
+            case Weighting::onsetReq: return term.weight * factors.onsetReq;
+            case Weighting::decayWt:  return term.weight * factors.decayWt;
+        }
+
+        return term.weight;
+    }
+
+    float rampWidth (float a, float b) noexcept
+    {
+        const auto width = b - a;
+        return width > 1.0e-6f ? width : 1.0e-6f;
+    }
+
+    // b - x is exactly -(x - b), so a falling ramp is a rising one over a negated width.
+    void settleRamps (ScoreModel::Term& term) noexcept
+    {
+        const auto& a = term.anchors;
+
+        switch (static_cast<Shape> (term.shape))
+        {
+            case Shape::rise:      term.offset[0] = a[0]; term.scale[0] = rampWidth (a[0], a[1]); break;
+            case Shape::fall:      term.offset[0] = a[1]; term.scale[0] = -rampWidth (a[0], a[1]); break;
+            case Shape::trapezoid: term.offset[0] = a[0]; term.scale[0] = rampWidth (a[0], a[1]);
+                                   term.offset[1] = a[3]; term.scale[1] = -rampWidth (a[2], a[3]); break;
+        }
+    }
+
+    float shapeValue (const ScoreModel::Term& term, float x, float rising, float falling) noexcept
+    {
+        if (static_cast<Shape> (term.shape) != Shape::trapezoid)
+            return rising;
+
+        const auto& a = term.anchors;
+
+        if (x <= a[0] || x >= a[3])
+            return 0.0f;
+
+        if (x < a[1])
+            return rising;
+
+        return x <= a[2] ? 1.0f : falling;
+    }
+
+    template <size_t N>
+    void settleTerms (ScoreModel& model, const Term (&terms)[N], const ScoreFactors& factors, bool mixing) noexcept
+    {
+        model.numTerms = (int) N;
+        model.weightTotal = 0.0f;
+
+        for (size_t t = 0; t < N; ++t)
+        {
+            const auto& term = terms[t];
+            auto& settled = model.terms[t];
+            const auto* source = mixing ? term.mixing : term.live;
+
+            for (int j = 0; j < 4; ++j)
+                settled.anchors[j] = source[j];
+
+            if (term.adjust == AnchorAdjust::upperLoweredBySubVeto)
+            {
+                settled.anchors[1] -= 0.2f * factors.subVeto;
+            }
+            else if (term.adjust == AnchorAdjust::scaledByOnsetReq)
+            {
+                settled.anchors[0] *= factors.onsetReq;
+                settled.anchors[1] *= factors.onsetReq;
+            }
+
+            settled.quantity = static_cast<int> (term.quantity);
+            settled.shape = static_cast<int> (term.shape);
+            settled.weight = weightOf (term, factors);
+            settleRamps (settled);
+            model.weightTotal += settled.weight;
+        }
+    }
+} // namespace
+
+ScoreModel makeScoreModel (int mode, const ScoreFactors& factors, bool mixing) noexcept
+{
+    ScoreModel model;
+    model.mode = mode;
+
+    switch (mode)
+    {
+        case 1: settleTerms (model, kickTerms, factors, mixing); break;
+        case 2: settleTerms (model, snareTerms, factors, mixing); model.weightedMean = true; break;
+        case 3: settleTerms (model, tomsTerms, factors, mixing); break;
+        default: break;
+    }
+
+    return model;
+}
+
+float likenessScore (const ScoreModel& model, const BandFeatures& features) noexcept
+{
+    if (model.numTerms == 0)
+        return 1.0f;
+
+    constexpr int maxTerms = (int) std::size (ScoreModel {}.terms);
+    float x[maxTerms] {}, rising[maxTerms], falling[maxTerms];
+
+    for (int t = 0; t < model.numTerms; ++t)
+        x[t] = quantityOf (static_cast<Quantity> (model.terms[t].quantity), features);
+
+    // Every ramp of every term at once: independent divisions that vectorise.
+    for (int t = 0; t < maxTerms; ++t)
+    {
+        const auto& term = model.terms[t];
+        rising[t]  = clamp01 ((x[t] - term.offset[0]) / term.scale[0]);
+        falling[t] = clamp01 ((x[t] - term.offset[1]) / term.scale[1]);
+    }
+
+    float sum = 0.0f;
+
+    for (int t = 0; t < model.numTerms; ++t)
+    {
+        const auto& term = model.terms[t];
+        sum += term.weight * shapeValue (term, x[t], rising[t], falling[t]);
+    }
+
+    return model.weightedMean ? sum / std::max (model.weightTotal, 1.0e-6f) : sum;
+}
+
+float likenessScore (int mode, const BandFeatures& features, const ScoreFactors& factors, bool mixing) noexcept
+{
+    return likenessScore (makeScoreModel (mode, factors, mixing), features);
+}
+
+} // namespace tavo

@@ -1,0 +1,499 @@
+// The engine's per-sample loop: the detector and hit decision, then the gate, the debleed stage
+// and the output, for every sample of a chunk.
+
+#include "processor/TAVOAPAudioProcessor.h"
+#include "processor/engine/EngineMath.h"
+
+#include <cmath>
+
+namespace
+{
+    using namespace tavo;
+
+    inline void follow (float& envelope, float value, float attack, float release) noexcept
+    {
+        const auto c = value > envelope ? attack : release;
+        envelope = (1.0f - c) * value + c * envelope;
+    }
+
+    inline float levelDb (float gain) noexcept
+    {
+        if (gain <= 1.0e-9f)
+            return -100.0f;
+
+        const auto db = 20.0f * std::log10 (gain);
+        return db <= -100.0f ? -100.0f : db;
+    }
+
+    /** What the detector decided about one sample. */
+    struct Decision
+    {
+        float detEnv = 0.0f, fastEnv = 0.0f, inLevel = 0.0f;
+        bool onsetCandidate = false;
+        bool trigger = false;
+        float value = 1.0f;
+        bool aboveOpen = true;
+        bool learned = false, accepted = true;
+    };
+
+    struct ModeThresholds { float liveBase, mixingBase, slope; };
+    constexpr ModeThresholds thresholdsOf[4] = { { 0.0f, 0.0f, 0.0f }, { 0.30f, 0.54f, 0.04f },
+                                                 { 0.34f, 0.60f, 0.10f }, { 0.32f, 0.57f, 0.07f } };
+
+    /** How strongly cymbal-like content lowers the score, live and with "Mixing". */
+    constexpr float cymbalRejection[4][2] = { { 0.0f, 0.0f }, { 0.15f, 0.35f }, { 0.45f, 0.75f }, { 0.55f, 0.9f } };
+
+    /** How the low band's periodicity counts in the score of each mode. */
+    float periodicityFactor (int mode, bool mixing, float p) noexcept
+    {
+        switch (mode)
+        {
+            case 1:  return mixing ? rampUp (p, 0.18f, 0.3f) : rampUp (p, 0.14f, 0.24f);
+            case 2:  return mixing ? rampDown (p, 0.2f, 0.36f) : rampDown (p, 0.24f, 0.42f);
+            case 3:  return mixing ? rampUp (p, 0.24f, 0.4f) : rampUp (p, 0.18f, 0.3f);
+            default: return 1.0f;
+        }
+    }
+
+    constexpr float periodicityWeight[4] = { 0.0f, 0.08f, 0.1f, 0.12f };
+} // namespace
+
+void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const ChunkConstants& k,
+                                          const float* sc0, const float* sc1,
+                                          bool engineActive, bool displayStaged) noexcept
+{
+    const auto n = k.n;
+    const auto mode = k.mode;
+    const auto mixing = k.mixing;
+    const auto mono = k.mono;
+    auto* ch0 = chunk.getWritePointer (0);
+    auto* ch1 = mono ? nullptr : chunk.getWritePointer (1);
+    auto* delay0 = dryDelay.getWritePointer (0);
+    auto* delay1 = dryDelay.getWritePointer (1);
+
+    auto readA = (dryDelayLength - k.lookAhead + dryDelayWrite) % dryDelayLength;
+    auto readB = (dryDelayLength - k.firLookAhead + dryDelayWrite) % dryDelayLength;
+
+    const SidechainView sidechain { sc0, sc1, n };
+
+    if (engineActive && mixing)
+        findNextLoudSamples (sidechain, scanStopBound (k.gThr), sidechainNextLoud.data());
+    const LookAheadScanSettings scanSettings { fastAttack, fastRelease, k.gThr, k.gThrM2, k.confirmSamples };
+
+    const GateSettings gateSettings { k.gClose, k.holdStageSamples, k.releaseBlendSamples, k.releaseCoefficient,
+                                      k.tailFactor, k.sustainRatio, k.sustainSamples, k.attackSamples };
+
+    const auto debleedActive = k.gStrength < 0.9999f;
+    const auto allowedValue = mixing ? 0.35f : 0.25f;
+
+    for (int i = 0; i < n; ++i)
+    {
+        //==============================================================================
+        // Input and delay line.
+        const auto x0 = ch0[i];
+        const auto x1 = ch1 != nullptr ? ch1[i] : 0.0f;
+        delay0[dryDelayWrite] = x0;
+        delay1[dryDelayWrite] = x1;
+        const auto dryA0 = delay0[readA];
+        const auto dryA1 = delay1[readA];
+
+        float processed0 = dryA0, processed1 = dryA1;
+
+        if (engineActive)
+        {
+            Decision d;
+
+            //==============================================================================
+            // Levels and envelopes.
+            const auto s0 = sc0[i];
+            const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
+
+            if (mono)
+            {
+                d.inLevel = std::abs (x0);
+                follow (detector.detectorEnvelope[0], std::abs (s0), detectorAttack, detectorRelease);
+                follow (detector.fastEnvelope[0], std::abs (s0), fastAttack, fastRelease);
+            }
+            else
+            {
+                d.inLevel = std::abs ((x0 + x1) * 0.5f);
+                const auto v = std::abs ((s0 + s1) * 0.5f);
+                follow (detector.detectorEnvelope[0], v, detectorAttack, detectorRelease);
+                follow (detector.fastEnvelope[0], v, fastAttack, fastRelease);
+                detector.detectorEnvelope[1] = detector.detectorEnvelope[0];
+                detector.fastEnvelope[1] = detector.fastEnvelope[0];
+            }
+
+            d.detEnv = detector.detectorEnvelope[0];
+            d.fastEnv = detector.fastEnvelope[0];
+            const auto detEnv = d.detEnv;
+            const auto fastEnv = d.fastEnv;
+
+            if (displayStaged && mode != 0)
+                displayStaging[(size_t) i].detector = detEnv;
+
+            //==============================================================================
+            // Onset and excess.
+            const auto inDelta = d.inLevel - detector.prevInputLevel;
+            detector.prevInputLevel = d.inLevel;
+            d.onsetCandidate = inDelta > k.riseThreshold && d.inLevel + 1.0e-20f > k.gOnsetFloor;
+            const auto envAbove = detEnv > k.gThr;
+            const auto excess = clamp01 (std::max (fastEnv - detEnv, 0.0f) / std::max (k.gThrM2, 1.0e-6f));
+            const auto basicTrigger = d.inLevel > k.gThr || d.onsetCandidate;
+            auto aboveClose = true;
+
+            LearnFrame frame;
+
+            if (mode == 0)
+            {
+                detector.cymbalEnvelope *= k.e70;
+            }
+            else
+            {
+                //==============================================================================
+                // Band analysis.
+                const auto aIn = mono ? x0 : (x0 + x1) * 0.5f;
+                const auto aSc = mono ? s0 : (s0 + s1) * 0.5f;
+                const auto in = analysisBands.processInput (aIn);
+                const auto sc = analysisBands.processSidechain (aSc);
+                lowBand.push (in.low);
+
+                BandFeatures f;
+                f.low  = std::abs (in.low)  + (std::abs (sc.low)  - std::abs (in.low))  * k.scBias;
+                f.mid  = std::abs (in.mid)  + (std::abs (sc.mid)  - std::abs (in.mid))  * k.scBias;
+                f.high = std::abs (in.high) + (std::abs (sc.high) - std::abs (in.high)) * k.scBias;
+                const auto sum = f.low + f.mid + f.high + 1.0e-9f;
+                f.lowFraction = f.low / sum;
+                f.midFraction = f.mid / sum;
+                f.centroid = (f.mid * 220.0f + f.low * 72.0f + f.high * 3200.0f) / sum;
+                f.hiMid = f.high / (f.mid + 1.0e-9f);
+                f.excess = excess;
+
+                //==============================================================================
+                // Running measures.
+                const auto absLow = std::abs (in.low);
+                detector.lowPeak = std::max (absLow, detector.lowPeak * k.e180);
+                const auto target = detector.lowPeak > 1.0e-9f ? clamp01 (1.0f - absLow / detector.lowPeak) : 0.0f;
+                const auto c = detector.decayMeasure < target ? k.e8 : k.e50;
+                detector.decayMeasure = (detector.decayMeasure - target) * c + target;
+                detector.hiMidSmoothed = (1.0f - k.e10) * f.hiMid + k.e10 * detector.hiMidSmoothed;
+
+                const auto crack = clamp01 ((f.high - 0.85f * f.mid) / (f.high + f.mid + 1.0e-9f));
+                const auto cymbal = mode == 1 ? 0.0f : crack * clamp01 ((detector.hiMidSmoothed - 1.15f) / 1.2f);
+                follow (detector.cymbalEnvelope, cymbal, k.e4, k.e70);
+                f.decay = detector.decayMeasure;
+
+                //==============================================================================
+                // Likeness score, periodicity and cymbal rejection.
+                auto score = likenessScore (k.scoreModel, f);
+
+                auto periodic = 1.0f;
+                if ((envAbove || (d.onsetCandidate && detEnv > k.gThrM6) || fastEnv > k.gThrM2)
+                     && detector.periodicityMode == mode)
+                    periodic = periodicityFactor (mode, mixing, detector.periodicity);
+
+                score = (1.0f - periodicityWeight[mode]) * score + periodicityWeight[mode] * periodic;
+
+                const auto k1 = mixing ? rampUp (detector.hiMidSmoothed, 1.1f, 2.1f) : rampUp (detector.hiMidSmoothed, 1.25f, 2.5f);
+                const auto k2 = mixing ? rampUp (f.hiMid, 1.0f, 2.2f) : rampUp (f.hiMid, 1.1f, 2.6f);
+                score = clamp01 ((1.0f - cymbalRejection[mode][mixing ? 1 : 0] * k1 * k2) * score);
+
+                //==============================================================================
+                // Decision value and thresholds.
+                const auto cd = detector.decisionSmoothed < score ? k.decisionRise : k.decisionFall;
+                detector.decisionSmoothed = cd * (detector.decisionSmoothed - score) + score;
+                d.value = mixing ? detector.decisionSmoothed : score;
+
+                const auto& th = thresholdsOf[mode];
+                const auto t0 = juce::jlimit (0.2f, 0.9f, (mixing ? th.mixingBase : th.liveBase)
+                                                          - th.slope * clamp01 ((excess - 0.02f) / 0.16f));
+                const auto rr = k.retRej * 0.15f - 0.05f;
+                const auto open = juce::jlimit (0.18f, 0.95f, t0 + rr);
+                const auto gap = mixing ? 0.08f : 0.05f;
+                const auto kk = mixing ? 0.85f : 0.65f;
+                const auto close = juce::jlimit (0.15f, 0.9f, std::max (t0 - gap, 0.18f) + rr * kk);
+
+                if (k.learnEnabled && liveProfile.isUsableFor (mode))
+                {
+                    const auto sim = scoreHitAgainstProfile (mode, f.lowFraction, f.midFraction, f.centroid,
+                                                             excess, detector.decayMeasure, f.hiMid);
+                    const auto w = clamp01 (learnStatus.confidencePercent.load (std::memory_order_relaxed) * 0.01f)
+                                 * clamp01 (k.influence * 0.5f);
+                    d.learned = w > 0.0001f;
+                    d.accepted = ! (d.learned && sim < 0.6f * w);
+                    d.value = clamp01 (d.value * (1.0f - 0.55f * w * (1.0f - sim)));
+                }
+
+                aboveClose = d.value >= close;
+                d.aboveOpen = aboveClose && d.value >= open;
+
+                // What a learning run measures of this sample.
+                if (learnRun.active)
+                {
+                    const auto captureOk = d.value >= std::min (open + 0.1f, 0.95f)
+                                        && d.inLevel + 1.0e-20f > k.gCapture
+                                        && d.inLevel + 1.0e-20f < 0.98f
+                                        && detector.cymbalEnvelope < 0.35f;
+
+                    frame = { f.low, f.mid, f.high, excess, sum, f.centroid, detector.decayMeasure };
+                    const auto learnHit = captureOk && (fastEnv > k.gThrM2 || envAbove || d.onsetCandidate);
+                    advanceLearnRun (mode, learnHit, frame);
+                }
+            }
+
+            if (mode == 0 && learnRun.active)
+                advanceLearnRun (mode, false, frame);
+
+            //==============================================================================
+            // Trigger decision.
+            if (! mixing)
+            {
+                const auto activity = envAbove || ((fastEnv > k.gThr || (d.onsetCandidate && detEnv > k.gThrM6)) && detEnv > k.gThrM2);
+                d.trigger = mode == 0 ? basicTrigger : (activity && d.aboveOpen && d.accepted);
+            }
+            else
+            {
+                if (lookAheadState.countdown < 0)
+                {
+                    const auto armedByOnset = d.onsetCandidate && detEnv > k.gThrM6 && aboveClose && ! (d.learned && ! d.accepted);
+                    const auto arm = mode == 0 ? (envAbove || armedByOnset)
+                                               : ((envAbove && aboveClose && (! d.learned || d.accepted)) || armedByOnset);
+
+                    if (arm)
+                    {
+                        const auto scan = scanLookAheadBounded (sidechain, sidechainNextLoud.data(), i, k.lookAhead,
+                                                                fastEnv, scanSettings);
+
+                        if (scan.found)
+                        {
+                            lookAheadState.pending = false;
+                            lookAheadState.validation = 0;
+                            lookAheadState.countdown = std::max (0, scan.onset - k.preRoll);
+                        }
+                        else
+                        {
+                            lookAheadState.pending = true;
+                            lookAheadState.countdown = std::max (1, k.lookAhead - scan.span);
+                            lookAheadState.validation = k.validationSamples;
+                        }
+                    }
+                }
+
+                d.trigger = lookAheadState.countdown == 0 && (mode == 0 || ! d.learned || (d.aboveOpen && d.accepted));
+
+                // Look-ahead bookkeeping.
+                if (lookAheadState.countdown >= 0)
+                    --lookAheadState.countdown;
+
+                if (lookAheadState.pending && lookAheadState.validation > 0)
+                {
+                    if (detEnv >= k.gCloseM6)
+                        --lookAheadState.validation;
+                    else
+                        lookAheadState.clear();
+                }
+            }
+
+            //==============================================================================
+            // Gate.
+            auto& gate = gates[0];
+            const auto wasClosed = gate.closed;
+            const auto loudHit = detEnv > 2.0f * k.gThr || d.inLevel + 1.0e-20f > 2.0f * k.gThr;
+            const GateInput gateInput { d.trigger, detEnv, k.floorStart + float (i) * k.floorStep,
+                                        loudHit ? k.minOpenLong : k.minOpenShort };
+            const auto newOpening = stepGate (gate, gateInput, gateSettings);
+
+            if (! mono)
+                gates[1] = gate;
+
+            //==============================================================================
+            // Debleed stage: when to hold the high band open.
+            const auto edge = detEnv > k.gThr && ! debleed.aboveThresholdLast;
+            debleed.aboveThresholdLast = detEnv > k.gThr;
+
+            if (debleed.rearmLockout > 0)
+                --debleed.rearmLockout;
+
+            const auto allowed = mode == 0 || ((d.aboveOpen || d.value >= allowedValue) && ! (d.learned && ! d.accepted));
+            const auto onsetRearm = ! wasClosed && debleed.rearmLockout < 1 && d.onsetCandidate
+                                 && (fastEnv > k.gThrM2 || detEnv > k.gThrM6 || d.inLevel > k.gThr) && allowed;
+            const auto fire = newOpening || (edge && allowed) || onsetRearm;
+
+            if (debleedActive)
+            {
+                if (fire)
+                {
+                    debleed.debleedHold = k.firLookAhead + k.holdSamples;
+                    debleed.debleedReleaseLength = k.releaseSamples;
+                    debleed.debleedReleaseCount = 0;
+                    debleed.levelGain = 1.0f;
+                    debleed.debleedReleaseGain = 1.0f;
+                    debleed.rearmLockout = k.retrigSamples;
+                }
+            }
+            else
+            {
+                debleed.debleedReleaseGain = 1.0f;
+                debleed.levelGain = 1.0f;
+                debleed.debleedHold = debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
+            }
+
+            // Below the guard the level is under threshold + 6 dB: "over" is 0 and no hit is strong,
+            // so the logarithm is only taken for loud moments.
+            const auto level = detEnv > k.gLoudGuard ? levelDb (detEnv) : -100.0f;
+            auto over = detEnv > k.gLoudGuard ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f;
+            const auto hitContext = allowed && (d.trigger || newOpening || ! gate.closed);
+            const auto strongHit = hitContext && detEnv > k.gLoudGuard && level > k.thrDb + 6.0f && gate.gain > 0.98f;
+
+            if (! hitContext)
+                over = 0.0f;
+
+            const auto atRest = over == 0.0f;
+            const auto hfGain = atRest ? k.hfGainAtRest : gainFromDb (-(1.0f - over) * k.strengthDb);
+            const auto hfNow = (1.0f - over) * k.hfAmount;
+
+            //==============================================================================
+            // Split into low and high band.
+            float low[2] = {}, high[2] = {};
+            const auto ringIndex = debleed.firRingIndex;
+            const auto ringRead = (ringIndex - DebleedState::firDelay + DebleedState::firRingSize) % DebleedState::firRingSize;
+
+            for (int c = 0; c < (mono ? 1 : 2); ++c)
+            {
+                const auto dry = k.firPath ? (c == 0 ? delay0[readB] : delay1[readB]) : (c == 0 ? dryA0 : dryA1);
+                const auto xg = dry * gates[(size_t) c].gain;
+
+                if (k.firPath)
+                {
+                    low[c] = firKernels.firFilters[(size_t) c].processSample (xg);
+                    auto& ring = debleed.firDelayRing[(size_t) c];
+                    ring[(size_t) ringIndex] = xg;
+                    high[c] = ring[(size_t) ringRead] - low[c];
+                }
+                else
+                {
+                    high[c] = debleedFilters.crossoverHighPass[(size_t) c].processSample (0, xg);
+                    low[c] = xg - high[c];
+                }
+            }
+
+            //==============================================================================
+            // Release of the high band.
+            float rg = 1.0f;
+
+            if (debleedActive)
+            {
+                if (debleed.debleedHold >= 1)
+                {
+                    --debleed.debleedHold;
+                }
+                else if (debleed.debleedReleaseCount < debleed.debleedReleaseLength)
+                {
+                    const auto t = clamp01 (float (debleed.debleedReleaseCount) / float (std::max (1, debleed.debleedReleaseLength - 1)));
+                    const auto s = smootherStep (t);
+                    ++debleed.debleedReleaseCount;
+                    rg = 1.0f - (s + (t - s) * k.relShape) * (1.0f - clamp01 (hfGain));
+                }
+                else
+                {
+                    rg = clamp01 (hfGain);
+                }
+            }
+            else
+            {
+                debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
+            }
+
+            debleed.debleedReleaseGain = rg;
+
+            //==============================================================================
+            // High-frequency envelope of the sidechain and the level-dependent gain.
+            const auto hf0 = std::abs (debleedFilters.hfSense[0].processSample (s0));
+            const auto hf1 = std::abs (debleedFilters.hfSense[1].processSample (mono ? s0 : s1));
+            const auto hfValue = mono ? std::max (hf0, hf1) : (hf0 + hf1) * 0.5f;
+            follow (debleed.hfEnvelope, hfValue, k.e2, k.holdCoefficient);
+
+            if (debleed.debleedHold >= 1)
+            {
+                debleed.levelGain = 1.0f;
+            }
+            else if (hfNow <= 1.0e-5f)
+            {
+                const auto c = debleed.levelGain < 1.0f ? k.e2 : k.holdCoefficient;
+                debleed.levelGain = (debleed.levelGain - 1.0f) * c + 1.0f;
+            }
+            else
+            {
+                const auto thrHf = atRest ? k.thrHfAtRest : gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f));
+                auto target = 1.0f;
+
+                if (debleed.hfEnvelope < thrHf)
+                {
+                    const auto r = juce::jlimit (1.0e-6f, 1.0f, debleed.hfEnvelope / std::max (thrHf, 1.0e-6f));
+                    const auto levelFloor = atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow);
+                    target = std::max (std::pow (r, 3.5f * hfNow), levelFloor);
+                }
+
+                const auto c = target <= debleed.levelGain ? k.holdCoefficient : k.e2;
+                debleed.levelGain = (debleed.levelGain - target) * c + target;
+            }
+
+            if (strongHit)
+            {
+                debleed.levelGain = std::max (debleed.levelGain, k.strongHitFloor);
+                debleed.debleedReleaseGain = std::max (debleed.debleedReleaseGain, k.strongHitFloor);
+            }
+
+            const auto cymbalCut = debleed.debleedHold < 1
+                                 ? clamp01 (k.hfAmount * detector.cymbalEnvelope * 0.45f * k.cymBias)
+                                 : 0.0f;
+
+            //==============================================================================
+            // Shelf above 350 Hz, from the envelope of the dry signal above 1 kHz.
+            const auto sense0 = std::abs (debleedFilters.debleedSense[0].processSample (0, dryA0));
+            const auto senseValue = mono ? sense0
+                                         : (sense0 + std::abs (debleedFilters.debleedSense[1].processSample (0, dryA1))) * 0.5f;
+            follow (debleed.debleedEnvelope, senseValue, k.e1, k.debleedReleaseCoefficient);
+
+            auto shelfGain = 1.0f;
+
+            if (k.debleedBias > 1.0e-5f)
+            {
+                const auto lv = levelDb (std::max (debleed.debleedEnvelope, 1.0e-9f));
+                const auto y = clamp01 (k.shelfModeFactor * clamp01 ((lv - k.shelfReferenceDb) / 18.0f));
+                shelfGain = gainFromDb (-k.shelfDepthDb * y);
+            }
+
+            const auto debleedGain = clamp01 (debleed.levelGain * debleed.debleedReleaseGain
+                                              * (1.0f - (1.0f - k.gMinus2) * cymbalCut));
+
+            float processed[2] = {};
+
+            for (int c = 0; c < (mono ? 1 : 2); ++c)
+            {
+                processed[c] = high[c] * debleedGain + low[c];
+                const auto shelf = debleedFilters.shelfHighPass[(size_t) c].processSample (0, processed[c]);
+
+                if (shelfGain < 0.9999f)
+                    processed[c] += (shelfGain - 1.0f) * shelf;
+            }
+
+            debleed.firRingIndex = (debleed.firRingIndex + 1) % DebleedState::firRingSize;
+            processed0 = processed[0];
+            processed1 = processed[1];
+        }
+
+        //==============================================================================
+        // Output: the plug-in's own bypass crossfade and the output gain.
+        const auto mix = bypassMix.isSmoothing() ? bypassMix.getNextValue() : bypassMix.getTargetValue();
+        const auto out = k.outStart + float (i) * k.outStep;
+        ch0[i] = (processed0 * mix + (1.0f - mix) * dryA0) * out;
+
+        if (ch1 != nullptr)
+            ch1[i] = (processed1 * mix + (1.0f - mix) * dryA1) * out;
+
+        if (++dryDelayWrite == dryDelayLength) dryDelayWrite = 0;
+        if (++readA == dryDelayLength) readA = 0;
+        if (++readB == dryDelayLength) readB = 0;
+    }
+}
