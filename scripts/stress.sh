@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The processor under stress, after the ordinary build (scripts/build.sh) has run:
-#  1. the processor tests again, built with clang's AddressSanitizer and UndefinedBehaviorSanitizer
-#     (any report stops the test), in the same build as
+#  1. the processor tests and the window's widget tests again, built with clang's AddressSanitizer
+#     and UndefinedBehaviorSanitizer (any report stops the test), in the same build as
 #  2. the fuzz targets, each run for a bounded time on its seed corpus, and
 #  3. the concurrency test, built with ThreadSanitizer.
 # Both instrumented builds reuse the presets and images the ordinary build generated, and build
@@ -52,11 +52,11 @@ export TSAN_SYMBOLIZER_PATH="$symbolizer"
 #===============================================================================
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, with the fuzz targets"
 configure "$asan_dir" -DTAVO_SANITIZERS=address,undefined -DTAVO_BUILD_FUZZERS=ON
-cmake --build "$asan_dir" --parallel "$jobs" --target tavo_processor_tests tavo_fuzz_targets
+cmake --build "$asan_dir" --parallel "$jobs" --target tavo_processor_tests tavo_controls_tests tavo_fuzz_targets
 
-echo "== Processor tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== Processor and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd "$asan_dir" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --output-on-failure --parallel "$jobs" --timeout 900 -R '^processor\.')
+    ctest --output-on-failure --parallel "$jobs" --timeout 900 -R '^(processor|controls)\.')
 
 echo "== Fuzzing, ${fuzz_seconds} s per target"
 bash "$root/tests/fuzz/run_fuzzers.sh" "$asan_dir" "$fuzz_seconds"
