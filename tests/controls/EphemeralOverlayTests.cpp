@@ -104,6 +104,8 @@ struct FadeCase
     float alphaAfter;
 };
 
+static void PrintTo (const FadeCase& c, std::ostream* os)    { *os << c.name; }
+
 class EphemeralOverlayFade : public ::testing::TestWithParam<FadeCase> {};
 
 TEST_P (EphemeralOverlayFade, RunsForItsTicksAndEndsAsExpected)

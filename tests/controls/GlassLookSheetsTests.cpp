@@ -75,7 +75,13 @@ namespace
         juce::Image image (juce::Image::RGB, juce::roundToInt (editorWidth * scale), juce::roundToInt (editorHeight * scale), true);
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
-        paintBackdrop (g, { editorWidth, editorHeight }, backdrop);
+
+        {
+            // The backdrop's last colour must not tint or fade what is drawn over it.
+            const juce::Graphics::ScopedSaveState state (g);
+            paintBackdrop (g, { editorWidth, editorHeight }, backdrop);
+        }
+
         paintContent (g);
         return image;
     }
@@ -101,6 +107,8 @@ namespace
         Backdrop backdrop;
         float scale;
     };
+
+    void PrintTo (const SheetCase& c, std::ostream* os)    { *os << c.name; }
 }
 
 class GlassLookSheet : public ::testing::TestWithParam<SheetCase> {};

@@ -90,6 +90,8 @@ struct PanelLookCase
     int width, height;
 };
 
+static void PrintTo (const PanelLookCase& c, std::ostream* os)    { *os << c.name; }
+
 class GlassPanelLook : public ::testing::TestWithParam<PanelLookCase> {};
 
 TEST_P (GlassPanelLook, LighterAtTheTopThanAtTheBottomOverTheEditorsDarkness)

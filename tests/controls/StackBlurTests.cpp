@@ -111,6 +111,8 @@ struct ConstantImageCase
     int radius;
 };
 
+static void PrintTo (const ConstantImageCase& c, std::ostream* os)    { *os << c.variant.name << ", radius " << c.radius; }
+
 class StackBlurConstantImage : public ::testing::TestWithParam<ConstantImageCase> {};
 
 TEST_P (StackBlurConstantImage, StaysExactlyConstant)
