@@ -2,6 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#if JUCE_LINUX
+ #include <dlfcn.h>
+#endif
+
 namespace tavo::test
 {
 
@@ -35,6 +39,37 @@ inline juce::File saveScreenshot (const juce::Image& image, const juce::String& 
     return file;
 }
 
+/** On a bare X server (the virtual display, no window manager) the window-manager atoms such as
+    WM_PROTOCOLS do not exist, and JUCE, which only looks them up, then sets window properties named
+    by atom 0. A JUCE application installs an X error handler that lets such errors pass; a test
+    program is no JUCE application, so Xlib's default handler would end it. This installs the same
+    lenient handler once. Xlib is loaded the way JUCE loads it, at run time. */
+inline void installLenientXErrorHandler()
+{
+   #if JUCE_LINUX
+    static const bool installed = []
+    {
+        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+        if (x11 == nullptr)
+            return false;
+
+        using ErrorHandler = int (*) (void*, void*);
+        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+
+        const auto setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler"));
+
+        if (setErrorHandler == nullptr)
+            return false;
+
+        setErrorHandler ([] (void*, void*) { return 0; });
+        return true;
+    }();
+
+    juce::ignoreUnused (installed);
+   #endif
+}
+
 /** Shows a component in a real top-level window on the (virtual) display for the lifetime of the
     object, so that focus, key presses and mouse events take the same road as for a user. */
 class ScopedTestWindow
@@ -43,6 +78,7 @@ public:
     explicit ScopedTestWindow (juce::Component& c, juce::Point<int> position = { 40, 40 })
         : component (c)
     {
+        installLenientXErrorHandler();
         component.setTopLeftPosition (position);
         component.setOpaque (component.isOpaque());
         component.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
