@@ -2,8 +2,50 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <dlfcn.h>
+
 namespace tavo::test
 {
+
+namespace detail
+{
+    /** On a bare virtual display no window manager has made the X server create the atoms of
+        the window-manager protocols (WM_PROTOCOLS, WM_STATE, ...). JUCE 7 looks them up once,
+        when it opens its display, and then sets and reads window properties named by the null
+        atom, which the server answers with a fatal BadAtom error. This creates those atoms before
+        JUCE opens its own connection, on a connection kept open for the life of the process: the
+        server forgets its atoms when its last client leaves. Returns that connection, or null
+        when there is no display. */
+    inline void* internWindowManagerAtoms()
+    {
+        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+        if (x11 == nullptr)
+            return nullptr;
+
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+
+        const auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+        const auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+
+        if (openDisplay == nullptr || internAtom == nullptr)
+            return nullptr;
+
+        auto* display = openDisplay (nullptr);
+
+        if (display != nullptr)
+            for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                           "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE",
+                                           "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+                internAtom (display, name, 0);
+
+        return display;
+    }
+
+    /** Made during static initialisation, before main() starts JUCE. */
+    inline void* const windowManagerAtomsConnection = internWindowManagerAtoms();
+}
 
 /** Renders a component (and its children) into an ARGB image at the given scale. */
 inline juce::Image renderComponent (juce::Component& component, float scale = 1.0f)
