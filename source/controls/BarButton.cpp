@@ -96,10 +96,10 @@ void BarButton::setBarStyle (bool shouldUseBarStyle)
     repaint();
 }
 
-void BarButton::setCustomColours (juce::Colour fill, juce::Colour text)
+void BarButton::setCustomColours (juce::Colour fill, juce::Colour textColour)
 {
     customFillColour = fill;
-    customTextColour = text;
+    customTextColour = textColour;
     hasCustomColours = true;
     repaint();
 }
@@ -179,12 +179,12 @@ BarButton::Look BarButton::chooseLook() const
             fill = fill.interpolatedWith (getHoverColourProperty (*this).value_or (filledHoverTint),
                                           juce::jmin (progress, 1.0f));
 
-        auto text = darkText;
+        auto textColour = darkText;
 
         if (enabled)
-            text = (hasCustomColours && ! alwaysLightText) ? customTextColour : juce::Colours::white;
+            textColour = (hasCustomColours && ! alwaysLightText) ? customTextColour : juce::Colours::white;
 
-        return { Look::Kind::filled, fill, text };
+        return { Look::Kind::filled, fill, textColour };
     }
 
     if (barStyle)

@@ -55,7 +55,7 @@ public:
     void setAlwaysHoverTint (bool shouldAlwaysTint);
 
     /** Fill and text colour of the filled look. */
-    void setCustomColours (juce::Colour fill, juce::Colour text);
+    void setCustomColours (juce::Colour fill, juce::Colour textColour);
 
     /** Starts a hover fade towards the target; owners call it to fade a locked button out. */
     void animateHoverTo (float target);

@@ -30,6 +30,8 @@ struct LookCase
     juce::uint32 text;
 };
 
+void PrintTo (const LookCase& c, std::ostream* os) { *os << c.name; }
+
 void makeMode (BarButton& b)            { b.getProperties().set ("role", "mode"); }
 void makeOn (BarButton& b)              { b.setToggleState (true, juce::dontSendNotification); }
 void makeDisabled (BarButton& b)        { b.setEnabled (false); }
@@ -91,7 +93,7 @@ TEST_P (BarButtonLookTest, FillsAndWritesInItsColours)
 }
 
 INSTANTIATE_TEST_SUITE_P (Looks, BarButtonLookTest, ::testing::ValuesIn (lookCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          tavo::test::CaseName());
 
 //==============================================================================
 juce::Image renderDefaultLook (float hover, bool rounded)

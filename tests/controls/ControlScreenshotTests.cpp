@@ -18,13 +18,19 @@
 namespace
 {
 
-/** A piece of the window's background with captions, holding the widgets to show. */
+/** Pieces of the window's background with captions, holding the widgets to show. */
 class Gallery : public juce::Component
 {
 public:
-    Gallery (int width, int height)
+    enum class Background { window, plain };
+
+    Gallery (int width, int height, Background background = Background::window)
     {
         setSize (width, height);
+
+        if (background == Background::window)
+            backgroundTiles.push_back (getLocalBounds());
+
         setOpaque (true);
         setLookAndFeel (&lookAndFeel);
     }
@@ -52,11 +58,24 @@ public:
         captions.push_back ({ text, at });
     }
 
+    /** Shows the top left of the window's background in this area, as if the area were the
+        window's corner. */
+    void showWindowCornerIn (juce::Rectangle<int> area)
+    {
+        backgroundTiles.push_back (area);
+    }
+
     void paint (juce::Graphics& g) override
     {
         const auto background = juce::ImageCache::getFromMemory (BinaryData::TAVO_BGA_png, BinaryData::TAVO_BGA_pngSize);
         g.fillAll (juce::Colour (0xff1e1e1e));
-        g.drawImageTransformed (background, juce::AffineTransform::scale (0.5f));
+
+        for (const auto& tile : backgroundTiles)
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (tile);
+            g.drawImageTransformed (background, juce::AffineTransform::scale (0.5f).translated (tile.getPosition()));
+        }
 
         g.setFont (montserratMediumOptionsNoFallback (12.0f));
         g.setColour (juce::Colour (0xffcecdc9));
@@ -68,6 +87,7 @@ public:
     RuveLookAndFeel lookAndFeel;
 
 private:
+    std::vector<juce::Rectangle<int>> backgroundTiles;
     std::vector<std::pair<juce::String, juce::Point<int>>> captions;
 };
 
@@ -104,6 +124,7 @@ TEST (Screenshots, KnobsOfTheThreeColoursAtSeveralAngles)
 
     // A large one, as the main knobs of the window are.
     auto big = std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    big->setRange (0.0, 1.0);
     big->setValue (0.6, juce::dontSendNotification);
     big->getProperties().set ("knob_type", "pink");
     gallery.add (std::move (big), { 530, 90, 130, 130 });
@@ -208,16 +229,18 @@ TEST (Screenshots, EveryBarButtonLookWithHover)
 
 TEST (Screenshots, PanelToggleHitboxIdleAndHighlighted)
 {
-    Gallery gallery (360, 100);
+    // The hit box where the window has it, over the logo in the top left corner.
+    Gallery gallery (440, 96, Gallery::Background::plain);
     ZorvikHitboxLNF hitboxLook;
-
-    gallery.caption ("idle", { 20, 78 });
-    gallery.caption ("highlighted", { 190, 78 });
 
     for (int i = 0; i < 2; ++i)
     {
+        const auto corner = juce::Point<int> (i * 224, 0);
+        gallery.showWindowCornerIn ({ corner.x, 0, 216, 72 });
+        gallery.caption (i == 0 ? "idle" : "highlighted", corner + juce::Point<int> (36, 76));
+
         auto& hitbox = gallery.add (std::make_unique<ZorvikPanelToggleHitboxButton> ("zorvikPanelToggleHitbox"),
-                                    { 20 + i * 170, 8, 128, 64 });
+                                    { corner.x + 32, 0, 128, 64 });
         hitbox.setLookAndFeel (&hitboxLook);
 
         if (i == 1)
@@ -232,7 +255,7 @@ TEST (Screenshots, PanelToggleHitboxIdleAndHighlighted)
 
 TEST (Screenshots, TextInEachOfTheFourFonts)
 {
-    Gallery gallery (880, 330);
+    Gallery gallery (1200, 330, Gallery::Background::plain);
 
     struct Sample
     {
@@ -259,7 +282,7 @@ TEST (Screenshots, TextInEachOfTheFourFonts)
             auto label = std::make_unique<juce::Label> (juce::String(), "TAVO Debleed -24.0 dB 120 ms");
             label->setFont (toFont (sample.options (height)));
             label->setColour (juce::Label::textColourId, juce::Colour (0xfff2f0e9));
-            const auto width = height > 20.0f ? 420 : (height > 15.0f ? 250 : 200);
+            const auto width = height > 20.0f ? 500 : (height > 15.0f ? 300 : 240);
             gallery.add (std::move (label), { x, y, width, 56 });
             x += width;
         }

@@ -2,6 +2,7 @@
 
 #include "controls/HoverAnimator.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
@@ -9,6 +10,16 @@
 
 namespace tavo::test
 {
+
+/** Names each case of a parameterised test after the case's own name field. */
+struct CaseName
+{
+    template <typename Case>
+    std::string operator() (const ::testing::TestParamInfo<Case>& testInfo) const
+    {
+        return testInfo.param.name;
+    }
+};
 
 /** A millisecond counter that only moves when a test moves it. Installed into a hover fade, it
     lets the test step the fade through time and tick it without waiting. */

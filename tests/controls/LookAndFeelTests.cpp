@@ -105,6 +105,8 @@ struct KnobAngleCase
     float expectedAngle;
 };
 
+void PrintTo (const KnobAngleCase& c, std::ostream* os) { *os << c.name; }
+
 class KnobAngleTest : public ::testing::TestWithParam<KnobAngleCase> {};
 
 TEST_P (KnobAngleTest, TheMarkPointsAtTheAngleOfTheValue)
@@ -122,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P (Positions, KnobAngleTest,
                        KnobAngleCase { "MiddleTwelveOClock", 0.5, 0.0f },
                        KnobAngleCase { "EndLowerRight", 1.0, 0.75f * pi },
                        KnobAngleCase { "QuarterNineOClock", 0.25, 1.625f * pi }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    tavo::test::CaseName());
 
 TEST (KnobDrawing, UsesTheSlidersOwnRotaryRange)
 {
@@ -138,6 +140,8 @@ struct KnobFitCase
     int width, height;
     juce::Rectangle<int> square;    // where the picture must lie: the smaller side, centred
 };
+
+void PrintTo (const KnobFitCase& c, std::ostream* os) { *os << c.name; }
 
 class KnobFitTest : public ::testing::TestWithParam<KnobFitCase> {};
 
@@ -160,13 +164,15 @@ INSTANTIATE_TEST_SUITE_P (Sizes, KnobFitTest,
                        KnobFitCase { "Pink100x50", "pink", 100, 50, { 25, 0, 50, 50 } },
                        KnobFitCase { "White50x100", "white", 50, 100, { 0, 25, 50, 50 } },
                        KnobFitCase { "Blue64x64", "blue", 64, 64, { 0, 0, 64, 64 } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    tavo::test::CaseName());
 
 struct KnobFallbackCase
 {
     const char* name;
     juce::var knobType;
 };
+
+void PrintTo (const KnobFallbackCase& c, std::ostream* os) { *os << c.name; }
 
 class KnobFallbackTest : public ::testing::TestWithParam<KnobFallbackCase> {};
 
@@ -186,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P (Types, KnobFallbackTest,
                        KnobFallbackCase { "CapitalBlue", "Blue" },
                        KnobFallbackCase { "Empty", "" },
                        KnobFallbackCase { "Absent", juce::var() }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    tavo::test::CaseName());
 
 TEST (KnobImages, AreTheEmbeddedPicturesSharedThroughTheImageCache)
 {

@@ -41,6 +41,8 @@ struct TypefaceCase
     const char* style;
 };
 
+void PrintTo (const TypefaceCase& c, std::ostream* os) { *os << c.name; }
+
 class EmbeddedTypefaceTest : public ::testing::TestWithParam<TypefaceCase> {};
 
 TEST_P (EmbeddedTypefaceTest, IsTheEmbeddedFontAndSharedByEveryCall)
@@ -60,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P (Accessors, EmbeddedTypefaceTest,
                        TypefaceCase { "MontserratLight", montserratLightTypeface, "Montserrat", "Light" },
                        TypefaceCase { "MontserratBold", montserratBoldTypeface, "Montserrat", "Bold" },
                        TypefaceCase { "JostBlack", jostBlackTypeface, "Jost", "Black" }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    tavo::test::CaseName());
 
 TEST (EmbeddedTypefaces, AreFourDifferentTypefacesAfterPreloading)
 {
@@ -77,11 +79,13 @@ TEST (EmbeddedTypefaces, AreFourDifferentTypefacesAfterPreloading)
 //==============================================================================
 struct TypefaceChoiceCase
 {
-    const char* label;
+    const char* name;
     const char* fontName;
     int styleFlags;
     TypefaceAccessor expected;
 };
+
+void PrintTo (const TypefaceChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class TypefaceChoiceTest : public ::testing::TestWithParam<TypefaceChoiceCase> {};
 
@@ -107,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P (Names, TypefaceChoiceTest,
         TypefaceChoiceCase { "BoldSystemFontIsMedium", "DejaVu Sans", juce::Font::bold, montserratMediumTypeface },
         TypefaceChoiceCase { "LightWithoutMontserratIsMedium", "Helvetica Light", juce::Font::plain, montserratMediumTypeface },
         TypefaceChoiceCase { "EmptyNameIsMedium", "", juce::Font::plain, montserratMediumTypeface }),
-    [] (const auto& info) { return std::string (info.param.label); });
+    tavo::test::CaseName());
 
 //==============================================================================
 struct GetterCase
@@ -119,6 +123,8 @@ struct GetterCase
     TypefaceAccessor typeface;
     bool fallback;
 };
+
+void PrintTo (const GetterCase& c, std::ostream* os) { *os << c.name; }
 
 const GetterCase getterCases[] = {
     { "montserratBoldOptions", montserratBoldOptions, "Montserrat", juce::Font::bold, montserratBoldTypeface, true },
@@ -173,7 +179,7 @@ TEST_P (FontOptionsGetterTest, DrawsWithTheEmbeddedFontNotASystemFont)
 }
 
 INSTANTIATE_TEST_SUITE_P (Getters, FontOptionsGetterTest, ::testing::ValuesIn (getterCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          tavo::test::CaseName());
 
 TEST (FontOptionsGetters, JostHasNoFallbackAndMontserratMediumHasOne)
 {
