@@ -6,6 +6,7 @@
 #include "Screenshot.h"
 
 #include "controls/EditorLookAndFeels.h"
+#include "controls/EmbeddedTypefaces.h"
 #include "controls/RuveLookAndFeel.h"
 #include "controls/ToggleColourScheme.h"
 #include "controls/ZorDialogLookAndFeel.h"
@@ -238,8 +239,14 @@ protected:
         field.setLookAndFeel (nullptr);
     }
 
+    /** The grey of a dialog's content behind the field. */
+    struct DialogBackground : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff4c4c4c)); }
+    };
+
     ZorDialogLookAndFeel lookAndFeel;
-    juce::Component host;
+    DialogBackground host;
     juce::TextEditor field;
     juce::TextButton other { "other" };
     tavo::test::ScopedTestWindow window { host };
@@ -259,7 +266,9 @@ TEST_F (DialogTextFieldInWindow, ShowsAWhiteRoundedOutlineOnlyWhileFocused)
     ASSERT_TRUE (tavo::test::pumpUntil ([&] { return field.hasKeyboardFocus (true); }));
 
     const auto focused = tavo::test::renderComponent (field);
-    tavo::test::saveScreenshot (focused, "dialog-textfield-focused");
+    field.setFont (toFont (montserratMediumOptionsNoFallback (16.0f)));
+    field.setText ("My Kick Preset", false);
+    tavo::test::saveScreenshot (tavo::test::renderComponent (host, 3.0f), "dialog-textfield-focused");
     EXPECT_PRED3 (tavo::test::coloursNear, focused.getPixelAt (80, 0), juce::Colours::white, 2);
     EXPECT_PRED3 (tavo::test::coloursNear, focused.getPixelAt (0, 18), juce::Colours::white, 2);
     EXPECT_PRED3 (tavo::test::coloursNear, focused.getPixelAt (80, 18), juce::Colour (0xff2d2d2d), 2);
