@@ -1,7 +1,7 @@
 #include "controls/EphemeralOverlay.h"
 
-#include "../support/MessagePump.h"
-#include "../support/Screenshot.h"
+#include "MessagePump.h"
+#include "Screenshot.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "controls/InfoPanel.h"
 #include "controls/LearnProgressBar.h"
 
-#include "../support/Screenshot.h"
+#include "Screenshot.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "controls/InfoPanel.h"
 #include "controls/GlassPanel.h"
 
-#include "../support/Screenshot.h"
+#include "Screenshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "controls/LearnProgressBar.h"
 
-#include "../support/Screenshot.h"
+#include "Screenshot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,50 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#if JUCE_LINUX
- #include <dlfcn.h>
-#endif
+#include <dlfcn.h>
 
 namespace tavo::test
 {
+
+namespace detail
+{
+    /** On a bare virtual display no window manager has made the X server create the atoms of
+        the window-manager protocols (WM_PROTOCOLS, WM_STATE, ...). JUCE 7 looks them up once,
+        when it opens its display, and then sets and reads window properties named by the null
+        atom, which the server answers with a fatal BadAtom error. This creates those atoms before
+        JUCE opens its own connection, on a connection kept open for the life of the process: the
+        server forgets its atoms when its last client leaves. Returns that connection, or null
+        when there is no display. */
+    inline void* internWindowManagerAtoms()
+    {
+        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+        if (x11 == nullptr)
+            return nullptr;
+
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+
+        const auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+        const auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+
+        if (openDisplay == nullptr || internAtom == nullptr)
+            return nullptr;
+
+        auto* display = openDisplay (nullptr);
+
+        if (display != nullptr)
+            for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                           "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE",
+                                           "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+                internAtom (display, name, 0);
+
+        return display;
+    }
+
+    /** Made during static initialisation, before main() starts JUCE. */
+    inline void* const windowManagerAtomsConnection = internWindowManagerAtoms();
+}
 
 /** Renders a component (and its children) into an ARGB image at the given scale. */
 inline juce::Image renderComponent (juce::Component& component, float scale = 1.0f)
@@ -39,37 +77,6 @@ inline juce::File saveScreenshot (const juce::Image& image, const juce::String& 
     return file;
 }
 
-/** On a bare X server (the virtual display, no window manager) the window-manager atoms such as
-    WM_PROTOCOLS do not exist, and JUCE, which only looks them up, then sets window properties named
-    by atom 0. A JUCE application installs an X error handler that lets such errors pass; a test
-    program is no JUCE application, so Xlib's default handler would end it. This installs the same
-    lenient handler once. Xlib is loaded the way JUCE loads it, at run time. */
-inline void installLenientXErrorHandler()
-{
-   #if JUCE_LINUX
-    static const bool installed = []
-    {
-        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-
-        if (x11 == nullptr)
-            return false;
-
-        using ErrorHandler = int (*) (void*, void*);
-        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
-
-        const auto setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler"));
-
-        if (setErrorHandler == nullptr)
-            return false;
-
-        setErrorHandler ([] (void*, void*) { return 0; });
-        return true;
-    }();
-
-    juce::ignoreUnused (installed);
-   #endif
-}
-
 /** Shows a component in a real top-level window on the (virtual) display for the lifetime of the
     object, so that focus, key presses and mouse events take the same road as for a user. */
 class ScopedTestWindow
@@ -78,7 +85,6 @@ public:
     explicit ScopedTestWindow (juce::Component& c, juce::Point<int> position = { 40, 40 })
         : component (c)
     {
-        installLenientXErrorHandler();
         component.setTopLeftPosition (position);
         component.setOpaque (component.isOpaque());
         component.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
