@@ -63,6 +63,31 @@ TEST_F (StepFixture, TheScanStopsAtTheLookAheadAndAtTheChunkEnd)
     }
 }
 
+// A scan that the end of the chunk cuts short goes on with the samples of the next chunk and finds
+// the onset where a scan over one long chunk finds it.
+TEST_F (StepFixture, ACutScanGoesOnWhereTheChunkEnded)
+{
+    settings.confirmSamples = 2;
+
+    for (const auto chunkEnd : { 1, 50, 100, 101, 102 })
+    {
+        const tavo::SidechainView firstChunk { samples.data(), nullptr, chunkEnd };
+        const auto cut = tavo::scanLookAhead (firstChunk, 0, 300, 0.0f, settings);
+        ASSERT_FALSE (cut.found) << chunkEnd;
+        ASSERT_TRUE (cut.cut) << chunkEnd;
+        ASSERT_EQ (cut.progress.read, chunkEnd) << chunkEnd;
+
+        auto progress = cut.progress;
+        auto next = chunkEnd;
+
+        while (! tavo::advanceLookAheadScan (progress, samples[(size_t) next], settings))
+            ++next;
+
+        EXPECT_EQ (next, 102) << chunkEnd;
+        EXPECT_EQ (tavo::foundOnset (progress, settings), 100) << chunkEnd;
+    }
+}
+
 TEST (LookAheadScan, StereoListensToTheMidSignal)
 {
     std::vector<float> left (64, 1.0f), right (64, -1.0f);
@@ -133,6 +158,15 @@ TEST (LookAheadScan, TheBoundedScanAgreesWithTheFullScanOnRandomSidechains)
             ASSERT_EQ (full.found, bounded.found) << "trial " << trial << ", sample " << i;
             ASSERT_EQ (full.onset, bounded.onset) << "trial " << trial << ", sample " << i;
             ASSERT_EQ (full.span, bounded.span) << "trial " << trial << ", sample " << i;
+            ASSERT_EQ (full.cut, bounded.cut) << "trial " << trial << ", sample " << i;
+
+            if (full.cut)
+            {
+                // A cut scan carries its exact follower into the next chunk.
+                ASSERT_EQ (full.progress.follower, bounded.progress.follower) << "trial " << trial << ", sample " << i;
+                ASSERT_EQ (full.progress.above, bounded.progress.above) << "trial " << trial << ", sample " << i;
+                ASSERT_EQ (full.progress.read, bounded.progress.read) << "trial " << trial << ", sample " << i;
+            }
             ++(full.found ? found : notFound);
         }
     }

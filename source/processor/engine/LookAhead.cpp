@@ -14,44 +14,49 @@ float SidechainView::levelAt (int index) const noexcept
     return std::abs ((channel0[index] + channel1[index]) * 0.5f);
 }
 
+bool advanceLookAheadScan (LookAheadScanProgress& progress, float level, const LookAheadScanSettings& settings) noexcept
+{
+    const auto c = level > progress.follower ? settings.attack : settings.release;
+    progress.follower = (1.0f - c) * level + c * progress.follower;
+    progress.above = progress.follower > settings.gThrM2 ? progress.above + 1 : 0;
+    ++progress.read;
+
+    return progress.follower > settings.gThr && progress.above >= std::max (1, settings.confirmSamples + 1);
+}
+
 namespace
 {
     template <bool stopEarly>
     LookAheadScanResult scan (const SidechainView& sidechain, const int* nextLoud, int i, int lookAhead,
                               float fastEnvelope, const LookAheadScanSettings& settings) noexcept
     {
-    LookAheadScanResult result;
-    result.span = std::max (0, std::min (sidechain.numSamples - i - 1, lookAhead));
+        LookAheadScanResult result;
+        result.span = std::max (0, std::min (sidechain.numSamples - i - 1, lookAhead));
 
-    const auto required = std::max (1, settings.confirmSamples + 1);
-    const auto bound = scanStopBound (settings.gThr);
-    const auto last = i + result.span;
-    auto follower = fastEnvelope;
-    int above = 0;
+        const auto cut = result.span < lookAhead;
+        const auto bound = scanStopBound (settings.gThr);
+        const auto last = i + result.span;
+        auto& progress = result.progress;
+        progress.follower = fastEnvelope;
 
-    for (int k = 0; k <= result.span; ++k)
-    {
-        // A follower below the bound that only meets samples below the bound stays below the
-        // threshold: nothing can be found any more.
-        if constexpr (stopEarly)
-            if (follower <= bound && nextLoud[i + k] > last)
-                return result;
-
-        const auto v = sidechain.levelAt (i + k);
-        const auto c = v > follower ? settings.attack : settings.release;
-        follower = (1.0f - c) * v + c * follower;
-
-        above = follower > settings.gThrM2 ? above + 1 : 0;
-
-        if (follower > settings.gThr && above >= required)
+        for (int k = 0; k <= result.span; ++k)
         {
-            result.found = true;
-            result.onset = std::max (0, k - settings.confirmSamples);
-            return result;
-        }
-    }
+            // A follower below the bound that only meets samples below the bound stays below the
+            // threshold: nothing can be found any more.
+            if constexpr (stopEarly)
+                if (! cut && progress.follower <= bound && nextLoud[i + k] > last)
+                    return result;
 
-    return result;
+            if (advanceLookAheadScan (progress, sidechain.levelAt (i + k), settings))
+            {
+                result.found = true;
+                result.onset = foundOnset (progress, settings);
+                return result;
+            }
+        }
+
+        result.cut = cut;
+        return result;
     }
 } // namespace
 

@@ -253,7 +253,22 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             }
             else
             {
-                if (lookAheadState.countdown < 0)
+                if (lookAheadState.scanOpen)
+                {
+                    // A scan that the end of the previous chunk cut short reads this sample. An
+                    // onset found now was due on this sample or earlier, so it triggers at once;
+                    // so does the end of the look-ahead without one, which schedules the trigger
+                    // for the sample after the arming one.
+                    auto& state = lookAheadState;
+                    const auto found = advanceLookAheadScan (state.scan, sidechain.levelAt (i), scanSettings);
+
+                    if (found || state.scan.read > k.lookAhead)
+                    {
+                        state.scanOpen = false;
+                        state.countdown = 0;
+                    }
+                }
+                else if (lookAheadState.countdown < 0)
                 {
                     const auto armedByOnset = d.onsetCandidate && detEnv > k.gThrM6 && aboveClose && ! (d.learned && ! d.accepted);
                     const auto arm = mode == 0 ? (envAbove || armedByOnset)
@@ -269,6 +284,14 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                             lookAheadState.pending = false;
                             lookAheadState.validation = 0;
                             lookAheadState.countdown = std::max (0, scan.onset - k.preRoll);
+                        }
+                        else if (scan.cut)
+                        {
+                            // The decision waits for the samples of the next chunk.
+                            lookAheadState.pending = false;
+                            lookAheadState.validation = 0;
+                            lookAheadState.scanOpen = true;
+                            lookAheadState.scan = scan.progress;
                         }
                         else
                         {
