@@ -37,6 +37,18 @@ function(unescape_turtle text out)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Replaces <find> in <text> by <replacement> into <out>; stops with <problem> when it is not there.
+function(replace_present text find replacement problem out)
+    string(FIND "${text}" "${find}" at)
+
+    if(at LESS 0)
+        fail("${problem}")
+    endif()
+
+    string(REPLACE "${find}" "${replacement}" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # Corrects one generated file: <fixer> gets the text, with Turtle's punctuation escaped, and returns
 # the corrected text. <leftover> is a pattern of what must not remain: it is checked on the result,
 # and it is the only check on a file that was corrected already. The file is replaced through a
@@ -71,6 +83,14 @@ endfunction()
 #===================================================================================================
 # dsp.ttl: the plug-in and its parameters.
 
+# The unit of each continuous parameter (from the LV2 units extension, which dsp.ttl's prefixes
+# name units:). JUCE's generator writes none: the parameters carry no unit label of their own.
+set(parameterUnits
+    In=db Out=db Threshold=db Reduction=db
+    Tail=ms Hold=ms
+    Debleed=pc ScTransientDesigner=pc
+    ScHpfFreq=hz ScLpfFreq=hz)
+
 # One parameter block: its group is taken out and returned through group_out; an enumeration gets
 # scale points in plain values and loses its port properties.
 function(fix_parameter block out group_out)
@@ -97,12 +117,18 @@ function(fix_parameter block out group_out)
 
         string(REPLACE "${CMAKE_MATCH_0}" "" block "${block}")
 
+        # A choice's values are whole numbers: hosts then step it instead of showing a slider that
+        # sends values in between.
         if(toggle)
-            string(REPLACE "\trdfs:range atom:Float <SC>" "\trdfs:range atom:Bool <SC>" block "${block}")
+            set(range atom:Bool)
+        else()
+            set(range atom:Int)
+        endif()
 
-            if(NOT block MATCHES "rdfs:range atom:Bool")
-                fail("a toggle without rdfs:range atom:Float:\n${block}")
-            endif()
+        string(REPLACE "\trdfs:range atom:Float <SC>" "\trdfs:range ${range} <SC>" block "${block}")
+
+        if(NOT block MATCHES "rdfs:range ${range}")
+            fail("an enumerated parameter without rdfs:range atom:Float:\n${block}")
         endif()
 
         # The generator writes the scale points at normalised values, 0 to 1, while the parameter
@@ -119,6 +145,10 @@ function(fix_parameter block out group_out)
         endif()
 
         set(maximum "${CMAKE_MATCH_1}")
+
+        if(NOT block MATCHES "\tlv2:default (-?[0-9]+) <SC>")
+            fail("an enumerated parameter without a whole lv2:default:\n${block}")
+        endif()
         string(REGEX MATCHALL "\t\trdf:value [^\n]+ <SC>" points "${block}")
         list(LENGTH points count)
         math(EXPR expectedCount "${maximum} - ${minimum} + 1")
@@ -150,6 +180,23 @@ function(fix_parameter block out group_out)
         endforeach()
 
         string(APPEND block "${rest}")
+    else()
+        # A continuous parameter: its unit follows its range.
+        if(NOT block MATCHES "^plug:([A-Za-z0-9_]+)\n")
+            fail("a parameter block without its name:\n${block}")
+        endif()
+
+        set(name "${CMAKE_MATCH_1}")
+        set(unit ${parameterUnits})
+        list(FILTER unit INCLUDE REGEX "^${name}=")
+
+        if(NOT unit MATCHES "^${name}=([a-z]+)$")
+            fail("no unit known for the continuous parameter ${name}: add it to parameterUnits")
+        endif()
+
+        set(range "\trdfs:range atom:Float <SC>\n")
+        replace_present("${block}" "${range}" "${range}\tunits:unit units:${CMAKE_MATCH_1} <SC>\n"
+                        "a continuous parameter without rdfs:range atom:Float:\n${block}" block)
     endif()
 
     if(block MATCHES "lv2:portProperty|pg:group")
@@ -249,7 +296,16 @@ function(fix_dsp text out)
         fail("parameters name groups that dsp.ttl does not declare: ${groups}")
     endif()
 
+    # Every parameter of the unit table was found, continuous (the ports' units are indented deeper).
     list(JOIN result "\n\n" text)
+    string(REGEX MATCHALL "\n\tunits:unit units:" unitsGiven "${text}")
+    list(LENGTH unitsGiven unitsGivenCount)
+    list(LENGTH parameterUnits unitsKnownCount)
+
+    if(NOT unitsGivenCount EQUAL unitsKnownCount)
+        fail("${unitsGivenCount} continuous parameters got a unit, but parameterUnits names ${unitsKnownCount}")
+    endif()
+
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
@@ -259,14 +315,8 @@ endfunction()
 function(fix_ui text out)
     # ui:noUserResize is a feature (a UI that cannot be resized says so among its features, which
     # the generator also does); as extension data it means nothing.
-    set(extensionData "\t\topts:interface ,\n\t\tui:noUserResize ,\n\t\tui:resize <SC>\n")
-    string(FIND "${text}" "${extensionData}" at)
-
-    if(at LESS 0)
-        fail("ui.ttl's extension data are not the expected list")
-    endif()
-
-    string(REPLACE "${extensionData}" "\t\topts:interface ,\n\t\tui:resize <SC>\n" text "${text}")
+    replace_present("${text}" "\t\topts:interface ,\n\t\tui:noUserResize ,\n\t\tui:resize <SC>\n"
+                    "\t\topts:interface ,\n\t\tui:resize <SC>\n" "ui.ttl's extension data are not the expected list" text)
 
     # opts:interface is extension data the UI provides (listed there), not a feature a host offers.
     if(NOT text MATCHES "(\tlv2:optionalFeature\n\t\tui:[A-Za-z]+ ,\n)\t\topts:interface ,\n(\t\topts:options <SC>)")
@@ -302,6 +352,6 @@ function(fix_manifest text out)
     set(${out} "${text}\n" PARENT_SCOPE)
 endfunction()
 
-correct_file(dsp.ttl fix_dsp "\tpg:group plug:paramgroup|\tlv2:portProperty lv2:enumeration|rdf:value 0\\.[0-9]")
+correct_file(dsp.ttl fix_dsp "\tpg:group plug:paramgroup|\tlv2:portProperty lv2:enumeration|rdf:value 0\\.[0-9]|rdfs:range atom:Float ;\n\tlv2:")
 correct_file(ui.ttl fix_ui "ui:noUserResize ,\n\t\tui:resize ;|opts:interface ,\n\t\topts:options")
 correct_file(manifest.ttl fix_manifest "pset:Preset ;")

@@ -210,6 +210,82 @@ TEST (ProcessorCore, LatencySurvivesAnyPrepareReleaseSequence)
     }
 }
 
+// Hosts read the latency right after prepareToPlay and right after a state restore, often before
+// the message thread has run: both report it on the thread that called them.
+TEST (ProcessorCore, PrepareReportsTheLatencyBeforeItReturns)
+{
+    struct Row { double rate; bool mixing; int latency; };
+
+    for (const auto& row : { Row { 44100.0, true, 529 }, Row { 48000.0, true, 576 }, Row { 96000.0, true, 1152 },
+                             Row { 48000.0, false, 0 } })
+    {
+        SCOPED_TRACE (juce::String (row.rate) + (row.mixing ? " Hz, mixing" : " Hz, not mixing"));
+        TAVOAPAudioProcessor processor;
+        LatencyChangeCounter changes;
+        processor.addListener (&changes);
+
+        // A latency the host saw before, which the prepare replaces.
+        processor.prepareToPlay (22050.0, 512);
+        setParameter (processor, "Mixing", row.mixing ? 1.0f : 0.0f);
+        const auto changesBefore = changes.count;
+
+        processor.prepareToPlay (row.rate, 512);
+        EXPECT_EQ (processor.getLatencySamples(), row.latency);
+        EXPECT_EQ (processor.getRequestedLatency(), row.latency);
+        EXPECT_EQ (changes.count - changesBefore, 1);
+
+        pumpMessages();
+        EXPECT_EQ (processor.getLatencySamples(), row.latency);
+        processor.removeListener (&changes);
+    }
+}
+
+TEST (ProcessorCore, StateRestoreReportsTheRestoredLatencyBeforeItReturns)
+{
+    juce::MemoryBlock mixingOn, mixingOff;
+    {
+        TAVOAPAudioProcessor source;
+        source.getStateInformation (mixingOn);
+        setParameter (source, "Mixing", 0.0f);
+        source.getStateInformation (mixingOff);
+    }
+
+    TAVOAPAudioProcessor processor;
+
+    // Before the first prepare there is no rate to report a latency for.
+    processor.setStateInformation (mixingOn.getData(), (int) mixingOn.getSize());
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+
+    processor.prepareToPlay (48000.0, 512);
+    ASSERT_EQ (processor.getLatencySamples(), 576);
+
+    processor.setStateInformation (mixingOff.getData(), (int) mixingOff.getSize());
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (processor.getRequestedLatency(), 0);
+
+    processor.setStateInformation (mixingOn.getData(), (int) mixingOn.getSize());
+    EXPECT_EQ (processor.getLatencySamples(), 576);
+
+    // What the audio thread asked for and the message thread has not passed on yet is superseded by
+    // the restore: the restored latency stays.
+    setParameter (processor, "Mixing", 0.0f);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+    ASSERT_EQ (processor.getRequestedLatency(), 0);
+
+    processor.setStateInformation (mixingOn.getData(), (int) mixingOn.getSize());
+    EXPECT_EQ (processor.getLatencySamples(), 576);
+    pumpMessages (100);
+    EXPECT_EQ (processor.getLatencySamples(), 576);
+
+    // A restore that fails leaves the latency alone.
+    const char junk[] = "not a session";
+    processor.setStateInformation (junk, (int) sizeof (junk));
+    EXPECT_EQ (processor.getLatencySamples(), 576);
+}
+
 TEST (ProcessorCore, ReleaseDropsAPendingEditorRefresh)
 {
     TAVOAPAudioProcessor processor;

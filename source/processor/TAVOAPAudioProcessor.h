@@ -80,6 +80,12 @@ public:
         flags, which the message thread picks up within a poll interval. */
     void requestLatency (int samples) noexcept;
 
+    /** Tells the host the latency of the current "Mixing" state at once, on the calling thread:
+        called by prepareToPlay and after a state restore, right after which hosts read the latency.
+        Supersedes whatever the audio thread asked for and the message thread has not passed on.
+        Before the first prepare there is no rate yet, and nothing is reported. */
+    void reportLatencyNow();
+
     /** Called at the end of an editor's construction and at the start of its destruction. */
     void noteEditorOpened();
     void noteEditorClosed();
@@ -319,6 +325,10 @@ private:
     std::atomic<int> lastRequestedLatency { 0 };
     std::atomic<int> pendingLatency { 0 };
     std::atomic<bool> latencyUpdatePending { false };
+
+    /** The look-ahead of "Mixing" at the prepared rate, in samples; -1 before the first prepare.
+        Atomic: a state restore on a host thread reads it while another thread may prepare. */
+    std::atomic<int> preparedMixingLatency { -1 };
     std::atomic<bool> audioThreadUiPending { false };
 
     std::unique_ptr<PresetManager> presetManager;

@@ -1,5 +1,8 @@
 #include "HostedPlugin.h"
 
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+
 #include <cstdlib>
 
 namespace tavo::host
@@ -155,6 +158,35 @@ int waitForLatency (juce::AudioPluginInstance& instance, const FormatTraits& tra
     }
 
     return instance.getLatencySamples();
+}
+
+int readLatencyDirectly (juce::AudioPluginInstance& instance, const FormatTraits& traits)
+{
+    if (traits.format != Format::vst3)
+        return instance.getLatencySamples();
+
+    struct Vst3Latency final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            auto* component = client.getIComponentPtr();
+            Steinberg::Vst::IAudioProcessor* processor = nullptr;
+
+            if (component != nullptr
+                && component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor) == Steinberg::kResultOk
+                && processor != nullptr)
+            {
+                latency = (int) processor->getLatencySamples();
+                processor->release();
+            }
+        }
+
+        int latency = -1;
+    };
+
+    Vst3Latency visitor;
+    instance.getExtensions (visitor);
+    return visitor.latency;
 }
 
 void settle (juce::AudioPluginInstance& instance, int blockSize)

@@ -102,6 +102,14 @@ juce::AudioBuffer<float> processInBlocks (juce::AudioPluginInstance&, const juce
 */
 int waitForLatency (juce::AudioPluginInstance&, const FormatTraits&, int expectedSamples);
 
+/** The latency the plug-in reports right now, read the way a DAW reads it right after a call,
+    without the message loop: through VST3, the plug-in's own IAudioProcessor::getLatencySamples
+    (JUCE's host only reads it when it prepares, or when it is told of a change on its message
+    thread); through LV2, the latency port as the plug-in wrote it in its last run (JUCE's host
+    reads the port after every run).
+*/
+int readLatencyDirectly (juce::AudioPluginInstance&, const FormatTraits&);
+
 /** Lets parameter changes and restored state travel both ways between host and plug-in: one
     block of silence, then a short run of the message loop. The instance must be prepared.
 */

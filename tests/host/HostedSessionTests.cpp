@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace tavo::host
 {
@@ -399,12 +400,116 @@ TEST_P (EachHostileSession, LeavesTheInstanceWorking)
     EXPECT_NEAR (plainValueOf (*instance, "Threshold"), -33.0f, 0.01f);
 }
 
+//==============================================================================
+/** A rate a host prepares at, with the 12 ms look-ahead of "Mixing" at that rate. */
+struct RateCase
+{
+    const char* name;
+    double sampleRate;
+    int mixingLatency;
+};
+
+void PrintTo (const RateCase& rate, std::ostream* os)
+{
+    *os << rate.name;
+}
+
+const std::array<RateCase, 2> rateCases {{
+    { "At48k",   48000.0, 576 },
+    { "At44k1",  44100.0, 529 }
+}};
+
+/** A session reopened in a DAW: the DAW restores the state, runs the plug-in once and reads its
+    latency right away. Nothing here runs the message loop between the restore and the read. */
+class EachReopenedSession : public SessionTest,
+                            public ::testing::TestWithParam<std::tuple<Format, RateCase>>
+{
+protected:
+    void SetUp() override   { loadPlugin (std::get<0> (GetParam())); }
+
+    /** The states of a session saved with "Mixing" on (the default) and with it off. */
+    std::pair<juce::MemoryBlock, juce::MemoryBlock> makeMixingStates()
+    {
+        const auto source = createPreparedInstance();
+
+        if (source == nullptr)
+            return {};
+
+        auto mixingOn = getState (*source);
+        setFromHost (getParameter (*source, "Mixing"), 0.0f);
+        settle (*source, blockSize);
+        return { std::move (mixingOn), getState (*source) };
+    }
+
+    /** Restores a state, runs one block and returns the latency the plug-in reports then. */
+    int restoreAndRunOnce (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+    {
+        instance.setStateInformation (state.getData(), (int) state.getSize());
+        processSilence (instance, blockSize);
+        return readLatencyDirectly (instance, traits());
+    }
+};
+
+TEST_P (EachReopenedSession, RestoredMixingStateShowsItsLatencyBeforeAnyMessage)
+{
+    const auto& rate = std::get<1> (GetParam());
+    const auto [mixingOn, mixingOff] = makeMixingStates();
+    ASSERT_FALSE (mixingOn.isEmpty());
+    ASSERT_FALSE (mixingOff.isEmpty());
+
+    // The DAW's instance has run with the default "Mixing" on long enough for the host to see the
+    // look-ahead as its latency.
+    const auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    prepare (*instance, rate.sampleRate, blockSize);
+    ASSERT_EQ (waitForLatency (*instance, traits(), rate.mixingLatency), rate.mixingLatency);
+
+    EXPECT_EQ (restoreAndRunOnce (*instance, mixingOff), 0);
+    EXPECT_EQ (restoreAndRunOnce (*instance, mixingOn), rate.mixingLatency);
+    EXPECT_EQ (restoreAndRunOnce (*instance, mixingOff), 0);
+
+    // The host prepares again after the restore, as it does when it reactivates the plug-in, and
+    // keeps the latency it reads then.
+    instance->releaseResources();
+    prepare (*instance, rate.sampleRate, blockSize);
+    processSilence (*instance, blockSize);
+    EXPECT_EQ (instance->getLatencySamples(), 0);
+}
+
+TEST_P (EachReopenedSession, StateRestoredBeforeTheFirstPrepareShowsItsLatencyAfterIt)
+{
+    const auto& rate = std::get<1> (GetParam());
+    const auto [mixingOn, mixingOff] = makeMixingStates();
+    ASSERT_FALSE (mixingOn.isEmpty());
+    ASSERT_FALSE (mixingOff.isEmpty());
+
+    for (const auto& [state, expected] : { std::pair { &mixingOn, rate.mixingLatency }, std::pair { &mixingOff, 0 } })
+    {
+        SCOPED_TRACE (expected == 0 ? "\"Mixing\" off" : "\"Mixing\" on");
+        const auto instance = createInstance();
+        ASSERT_NE (instance, nullptr);
+
+        instance->setStateInformation (state->getData(), (int) state->getSize());
+        prepare (*instance, rate.sampleRate, blockSize);
+        processSilence (*instance, blockSize);
+        EXPECT_EQ (readLatencyDirectly (*instance, traits()), expected);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Session, EachFormatSession, ::testing::Values (Format::vst3, Format::lv2),
                           [] (const auto& info) { return getFormatName (info.param); });
 
 INSTANTIATE_TEST_SUITE_P (Session, EachHostileSession,
                           ::testing::Combine (::testing::Values (Format::vst3, Format::lv2),
                                               ::testing::ValuesIn (hostileCases)),
+                          [] (const auto& info)
+                          {
+                              return getFormatName (std::get<0> (info.param)) + "_" + std::get<1> (info.param).name;
+                          });
+
+INSTANTIATE_TEST_SUITE_P (Session, EachReopenedSession,
+                          ::testing::Combine (::testing::Values (Format::vst3, Format::lv2),
+                                              ::testing::ValuesIn (rateCases)),
                           [] (const auto& info)
                           {
                               return getFormatName (std::get<0> (info.param)) + "_" + std::get<1> (info.param).name;

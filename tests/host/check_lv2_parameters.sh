@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks what the bundle's dsp.ttl tells an LV2 host about the parameters that JUCE's own LV2 host
 # does not read: the labels and plain values of the enumerations' scale points, the toggles'
-# boolean range, and each group's parameters.
+# boolean range, the choice's integer range, the continuous parameters' units, and each group's
+# parameters.
 # Usage: check_lv2_parameters.sh BUNDLE_DIR URI
 set -u
 
@@ -22,6 +23,8 @@ rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
 rdfs="http://www.w3.org/2000/01/rdf-schema#"
 lv2="http://lv2plug.in/ns/lv2core#"
 pg="http://lv2plug.in/ns/ext/port-groups#"
+atom="http://lv2plug.in/ns/ext/atom#"
+units="http://lv2plug.in/ns/extensions/units#"
 
 # "label=value" of each scale point of a parameter, sorted by value.
 scalePoints()
@@ -47,10 +50,16 @@ groupMembers()
     | sed 's/"//g; s/\^\^<[^>]*>//g' | sort -n | cut -d ' ' -f 2 | tr '\n' ' '
 }
 
+# The objects of one property of a parameter, one a line.
+property()
+{
+    printf '%s\n' "$triples" | awk -v subject="<$uri:$1>" -v property="<$2>" \
+        '$1 == subject && $2 == property { print $3 }'
+}
+
 range()
 {
-    printf '%s\n' "$triples" | awk -v subject="<$uri:$1>" -v range="<${rdfs}range>" \
-        '$1 == subject && $2 == range { print $3 }'
+    property "$1" "${rdfs}range"
 }
 
 expect()
@@ -60,11 +69,23 @@ expect()
 }
 
 expect "Mode scale points" "$(scalePoints Mode)" "0=Basic 1=Kick 2=Snare 3=Toms "
+expect "Mode range" "$(range Mode)" "<${atom}Int>"
 
 for toggle in Bypass Mixing AdvancedPanelVisible; do
     expect "$toggle scale points" "$(scalePoints "$toggle")" "0=Off 1=On "
     expect "$toggle range" "$(range "$toggle")" "<http://lv2plug.in/ns/ext/atom#Bool>"
 done
+
+for entry in In=db Out=db Threshold=db Reduction=db Tail=ms Hold=ms Debleed=pc ScTransientDesigner=pc \
+             ScHpfFreq=hz ScLpfFreq=hz; do
+    parameter=${entry%%=*}
+    expect "$parameter range" "$(range "$parameter")" "<${atom}Float>"
+    expect "$parameter unit" "$(property "$parameter" "${units}unit")" "<${units}${entry#*=}>"
+done
+
+# Only those ten carry a unit.
+unitCount=$(printf '%s\n' "$triples" | grep -c "^<$uri:[^>]*> <${units}unit> ")
+expect "parameters with a unit" "$unitCount" "10"
 
 expect "General" "$(groupMembers paramgroup_general)" "Bypass In Out "
 expect "Gate" "$(groupMembers paramgroup_gate)" "Threshold Tail Reduction Debleed Hold Mode "

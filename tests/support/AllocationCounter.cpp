@@ -137,6 +137,11 @@ long ScopedAllocationCounter::getCount() const noexcept
     return allocations.load();
 }
 
+bool ScopedAllocationCounter::replacesAllocatorEntryPoints() noexcept
+{
+    return TAVO_SANITIZER_ALLOCATOR == 0;
+}
+
 std::size_t getHeapBytesInUse() noexcept
 {
    #if TAVO_SANITIZER_ALLOCATOR

@@ -18,6 +18,11 @@ public:
 
     long getCount() const noexcept;
 
+    /** True where the counter replaces the C allocator's entry points (malloc, calloc, realloc and
+        the aligned allocators) with its own; false in a sanitizer build, whose allocator reports
+        every allocation to the counter through a hook instead. */
+    static bool replacesAllocatorEntryPoints() noexcept;
+
     ScopedAllocationCounter (const ScopedAllocationCounter&) = delete;
     ScopedAllocationCounter& operator= (const ScopedAllocationCounter&) = delete;
 };

@@ -27,10 +27,13 @@ namespace
     pthread_t countedThread {};
     std::atomic<long> acquisitions { 0 };
     std::atomic<const void*> distinctLocks[tavo::test::ScopedLockCounter::maxDistinctLocks] {};
+    std::atomic<const void*> distinctCallers[tavo::test::ScopedLockCounter::maxDistinctLocks] {};
+    std::atomic<long> distinctAcquisitions[tavo::test::ScopedLockCounter::maxDistinctLocks] {};
     std::atomic<int> numDistinctLocks { 0 };
 
    #if TAVO_LOCK_COUNTER_AVAILABLE
-    void noteLock (const void* lock) noexcept
+    /** caller: the return address of the entry point, in the code that asked for the lock. */
+    void noteLock (const void* lock, const void* caller) noexcept
     {
         if (! counting.load (std::memory_order_acquire) || ! pthread_equal (pthread_self(), countedThread))
             return;
@@ -40,12 +43,19 @@ namespace
         const auto known = numDistinctLocks.load (std::memory_order_relaxed);
 
         for (int i = 0; i < known; ++i)
+        {
             if (distinctLocks[i].load (std::memory_order_relaxed) == lock)
+            {
+                distinctAcquisitions[i].fetch_add (1, std::memory_order_relaxed);
                 return;
+            }
+        }
 
         if (known < tavo::test::ScopedLockCounter::maxDistinctLocks)
         {
             distinctLocks[known].store (lock, std::memory_order_relaxed);
+            distinctCallers[known].store (caller, std::memory_order_relaxed);
+            distinctAcquisitions[known].store (1, std::memory_order_relaxed);
             numDistinctLocks.store (known + 1, std::memory_order_relaxed);
         }
     }
@@ -87,37 +97,37 @@ extern "C"
 {
     int pthread_mutex_lock (pthread_mutex_t* mutex)
     {
-        noteLock (mutex);
+        noteLock (mutex, __builtin_return_address (0));
         return nextDefinition (realMutexLock, "pthread_mutex_lock") (mutex);
     }
 
     int pthread_mutex_trylock (pthread_mutex_t* mutex)
     {
-        noteLock (mutex);
+        noteLock (mutex, __builtin_return_address (0));
         return nextDefinition (realMutexTryLock, "pthread_mutex_trylock") (mutex);
     }
 
     int pthread_mutex_timedlock (pthread_mutex_t* mutex, const timespec* timeout)
     {
-        noteLock (mutex);
+        noteLock (mutex, __builtin_return_address (0));
         return nextDefinition (realMutexTimedLock, "pthread_mutex_timedlock") (mutex, timeout);
     }
 
     int pthread_mutex_clocklock (pthread_mutex_t* mutex, clockid_t clock, const timespec* timeout)
     {
-        noteLock (mutex);
+        noteLock (mutex, __builtin_return_address (0));
         return nextDefinition (realMutexClockLock, "pthread_mutex_clocklock") (mutex, clock, timeout);
     }
 
     int pthread_rwlock_rdlock (pthread_rwlock_t* lock)
     {
-        noteLock (lock);
+        noteLock (lock, __builtin_return_address (0));
         return nextDefinition (realRwLockRead, "pthread_rwlock_rdlock") (lock);
     }
 
     int pthread_rwlock_wrlock (pthread_rwlock_t* lock)
     {
-        noteLock (lock);
+        noteLock (lock, __builtin_return_address (0));
         return nextDefinition (realRwLockWrite, "pthread_rwlock_wrlock") (lock);
     }
 }
@@ -157,6 +167,16 @@ int ScopedLockCounter::getNumDistinctLocks() const noexcept
 const void* ScopedLockCounter::getLock (int index) const noexcept
 {
     return index >= 0 && index < getNumDistinctLocks() ? distinctLocks[index].load() : nullptr;
+}
+
+const void* ScopedLockCounter::getFirstCaller (int index) const noexcept
+{
+    return index >= 0 && index < getNumDistinctLocks() ? distinctCallers[index].load() : nullptr;
+}
+
+long ScopedLockCounter::getCount (int index) const noexcept
+{
+    return index >= 0 && index < getNumDistinctLocks() ? distinctAcquisitions[index].load() : 0;
 }
 
 } // namespace tavo::test

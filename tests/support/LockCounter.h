@@ -29,6 +29,13 @@ public:
     int getNumDistinctLocks() const noexcept;
     const void* getLock (int index) const noexcept;
 
+    /** The code address that first took one of those locks (the return address of the lock call),
+        to tell whose code took it, e.g. with dladdr. */
+    const void* getFirstCaller (int index) const noexcept;
+
+    /** The acquisitions of one of those locks. */
+    long getCount (int index) const noexcept;
+
     static constexpr int maxDistinctLocks = 16;
 
     ScopedLockCounter (const ScopedLockCounter&) = delete;

@@ -89,22 +89,11 @@ void TAVOAPAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     dryDelay.clear();
     dryDelayWrite = 0;
 
-    const auto latency = lookAheadSamples (snapshot.mixing, fs);
-
-    if (latency != lastRequestedLatency.load())
-    {
-        lastRequestedLatency.store (latency);
-        pendingLatency.store (latency);
-        latencyUpdatePending.store (true);
-        triggerAsyncUpdate();
-    }
-    else if (latencyUpdatePending.load())
-    {
-        // A latency change that has not reached the host yet must still get there.
-        triggerAsyncUpdate();
-    }
-
-    engineRequestedLatency = latency;
+    // The host hears the latency of this rate before prepareToPlay returns, and the engine starts
+    // with it as its look-ahead.
+    preparedMixingLatency.store (lookAheadSamples (true, fs));
+    reportLatencyNow();
+    engineRequestedLatency = lastRequestedLatency.load();
     lookAheadState.clear();
 
     bypassMix.reset (fs, bypassSeconds);
@@ -113,6 +102,21 @@ void TAVOAPAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     lastInputGain = tavo::gainFromDb (snapshot.inDb);
     lastOutputGain = tavo::gainFromDb (snapshot.outDb);
     lastFloorGain = tavo::gainFromDb (snapshot.reductionDb);
+}
+
+void TAVOAPAudioProcessor::reportLatencyNow()
+{
+    const auto mixingLatency = preparedMixingLatency.load();
+
+    if (mixingLatency < 0)
+        return;
+
+    const auto latency = takeSnapshot().mixing ? mixingLatency : 0;
+
+    lastRequestedLatency.store (latency);
+    pendingLatency.store (latency);
+    latencyUpdatePending.store (false);
+    setLatencySamples (latency);
 }
 
 void TAVOAPAudioProcessor::releaseResources()
@@ -386,11 +390,11 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
 
     const auto latency = lookAheadSamples (snapshot.mixing, engineSampleRate);
 
-    if (latency != engineRequestedLatency)
-    {
-        requestLatency (latency);
-        engineRequestedLatency = latency;
-    }
+    // Checked against the latency last asked for or reported by anyone, not only by the engine: a
+    // state restore on a host thread reports its own latency, and should it race a change of
+    // "Mixing" here, the next chunk puts the host right.
+    requestLatency (latency);
+    engineRequestedLatency = latency;
 
     const auto lookAhead = juce::jlimit (0, dryDelayLength - 1, lastRequestedLatency.load());
 

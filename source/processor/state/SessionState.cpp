@@ -155,5 +155,9 @@ void TAVOAPAudioProcessor::setStateInformation (const void* data, int sizeInByte
         readLearnProfile (*xml);
 
     applyStateBlob (activeState, hasProfile);
+
+    // A host that reopens a session reads the latency right after the restore, often before the
+    // message thread or a block has run: the restored "Mixing" state's latency must be there.
+    reportLatencyNow();
     requestUiUpdate();
 }
