@@ -98,6 +98,10 @@ public:
     /** The latency the engine last asked the host for, in samples. */
     int getRequestedLatency() const noexcept            { return lastRequestedLatency.load (std::memory_order_acquire); }
 
+    /** Whether the message thread is polling for the audio thread's notices (latency, editor
+        refresh): from the end of construction to the start of destruction. */
+    bool isPollingAudioThreadNotices() const noexcept   { return audioThreadNotices.isRunning(); }
+
     //==============================================================================
     // Tuning table.
     TuningTable tuning;
@@ -328,9 +332,10 @@ private:
     /** Message thread: hands what the audio thread flagged (latency, editor refresh) on. */
     void takeAudioThreadNotices();
 
-    // Declared last, so that it stops before anything it reads is destroyed.
+    // Started at the end of the constructor and stopped at the start of the destructor, so that
+    // it never runs on a half-built or half-destroyed processor.
     static constexpr int audioThreadPollIntervalMs = 20;
-    MessageThreadPoller audioThreadNotices { [this] { takeAudioThreadNotices(); }, audioThreadPollIntervalMs };
+    MessageThreadPoller audioThreadNotices { [this] { takeAudioThreadNotices(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessor)
 };
