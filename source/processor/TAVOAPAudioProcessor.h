@@ -295,6 +295,7 @@ private:
                         const float* sidechain0, const float* sidechain1,
                         bool engineActive, bool displayStaged) noexcept;
     void writeDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
+    void rescaleDryDelay (float gain) noexcept;
 
     double engineSampleRate = 44100.0;
     int preparedBlockSize = 0;
@@ -302,6 +303,12 @@ private:
     juce::AudioBuffer<float> dryDelay;
     int dryDelayLength = 0;
     int dryDelayWrite = 0;
+
+    // The engine writes the dry signal into the delay line after the "In" gain, the host's bypass
+    // writes the raw input. When one takes over from the other, the samples still to be read are
+    // brought to its level first, so that switching the host's bypass gives no level step.
+    bool dryDelayHoldsRawInput = false;
+
     juce::SmoothedValue<float> bypassMix;
     float lastInputGain = 1.0f, lastOutputGain = 1.0f, lastFloorGain = 0.0f;
     juce::SmoothedValue<float> hpfSmoother, lpfSmoother, transientSmoother;
