@@ -250,20 +250,44 @@ TEST_F (PresetFixture, FailuresReturnTheirCodeAndMessageAndKeepWhatWasThere)
     EXPECT_EQ (blocked.getChildFile ("inside.txt").loadFileAsString(), "mine");
     EXPECT_EQ (presets().userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
-    // Without write access to the folder the existing preset stays untouched. Root can always
+    // Write access is checked on the existing preset itself, else on its folder. Root can always
     // write, so this can only be shown as another user.
     if (::geteuid() != 0)
     {
         const auto kept = presets().userFolder.getChildFile ("Kept.zor");
-        ASSERT_TRUE (kept.replaceWithText ("old"));
-        ASSERT_TRUE (presets().userFolder.setReadOnly (true));
 
+        // A read-only preset is refused before anything is written.
+        ASSERT_TRUE (kept.replaceWithText ("old"));
+        ASSERT_TRUE (kept.setReadOnly (true));
+
+        path = "unchanged";
         result = presets().saveUserPreset ("Kept", path);
-        presets().userFolder.setReadOnly (false);
+        kept.setReadOnly (false);
 
         EXPECT_EQ (result.code, 3);
         EXPECT_EQ (result.message, "Write access denied for preset target.");
+        EXPECT_EQ (path, "");
         EXPECT_EQ (kept.loadFileAsString(), "old");
+
+        // A new preset in a read-only folder is refused the same way.
+        ASSERT_TRUE (presets().userFolder.setReadOnly (true));
+
+        result = presets().saveUserPreset ("New", path);
+
+        EXPECT_EQ (result.code, 3);
+        EXPECT_EQ (result.message, "Write access denied for preset target.");
+        EXPECT_FALSE (presets().userFolder.getChildFile ("New.zor").exists());
+
+        // A writable preset in a read-only folder passes the check, but the temporary file
+        // beside it cannot be created.
+        result = presets().saveUserPreset ("Kept", path);
+        presets().userFolder.setReadOnly (false);
+
+        EXPECT_EQ (result.code, 4);
+        EXPECT_EQ (result.message, "Failed to open temporary preset file.");
+        EXPECT_EQ (path, "");
+        EXPECT_EQ (kept.loadFileAsString(), "old");
+        EXPECT_EQ (presets().userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
     }
 
     // The user folder cannot be created when a file stands in its place.
