@@ -6,6 +6,7 @@
 #include <complex>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -44,6 +45,15 @@ struct RateCase
     float firMaxHz;
 };
 
+std::string describe (const RateCase& c)
+{
+    return "At" + std::to_string ((int) c.sampleRate) + "Hz";
+}
+
+[[maybe_unused]] void PrintTo (const RateCase& c, std::ostream* os)     { *os << describe (c); }
+
+std::string nameOf (const ::testing::TestParamInfo<RateCase>& info)      { return describe (info.param); }
+
 class FirKernelBankPerRate : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P (FirKernelBankPerRate, KernelsAreSymmetricUnityGainLowPasses)
@@ -81,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P (SampleRates, FirKernelBankPerRate,
                                              RateCase { 96000.0, 20000.0f },
                                              RateCase { 8000.0,  3600.0f },
                                              RateCase { 1000.0,  450.0f },
-                                             RateCase { 30.0,    13.5f }));
+                                             RateCase { 30.0,    13.5f }), nameOf);
 
 //==============================================================================
 TEST (FirKernelBank, KernelsCutOffWhereTheirIndexSays)

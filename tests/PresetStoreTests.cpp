@@ -166,6 +166,66 @@ TEST_F (PresetFixture, ListingSkipsLooseAndTemporaryFilesAndLinkCycles)
     EXPECT_EQ (listed[userStart + 2], "User/Drums/zeta");
 }
 
+// Names of multi-byte characters reach the file system's limit of 255 bytes per file name long
+// before the 64 characters a name may have. A name saves when its own file name fits; the
+// temporary file written first must not need more room than that.
+TEST_F (PresetFixture, NamesSaveWheneverTheirFileNameFits)
+{
+    const auto drum = juce::String::fromUTF8 ("\xf0\x9f\xa5\x81");   // four bytes
+    const auto note = juce::String::fromUTF8 ("\xe2\x99\xaa");        // three bytes
+    const auto acute = juce::String::fromUTF8 ("\xc3\xa9");            // two bytes
+    const auto drums = [&drum] (int count) { return juce::String::repeatedString (drum, count); };
+
+    struct Case { const char* what; juce::String name; size_t fileNameBytes; };
+
+    const Case cases[] {
+        { "230 bytes",                      drums (57) + "ab",                                  234 },
+        { "two-byte characters",            juce::String::repeatedString (acute, 64),           132 },
+        { "three-byte characters",          juce::String::repeatedString (note, 64),            196 },
+        { "one byte below the limit",       drums (62) + "ab",                                  254 },
+        { "at the limit",                   drums (62) + note,                                  255 },
+        { "at the limit, mixed",            note + drums (61) + acute + acute,                  255 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_EQ (PresetManager::sanitisePresetName (c.name), c.name);
+        ASSERT_EQ ((c.name + ".zor").getNumBytesAsUTF8(), c.fileNameBytes);
+
+        juce::String path;
+        const auto result = presets().saveUserPreset (c.name, path);
+
+        EXPECT_EQ (result.code, 0) << result.message;
+        EXPECT_EQ (path, "User/" + c.name);
+        EXPECT_TRUE (presets().userFolder.getChildFile (c.name + ".zor").existsAsFile());
+        EXPECT_TRUE (presets().listPresetFiles().contains ("User/" + c.name));
+
+        // The temporary file's name fits too, starts with the target's own name as far as it
+        // goes, and never stays behind.
+        const auto temporaryName = tavo::presetio::temporaryFileFor (presets().userFolder.getChildFile (c.name + ".zor"))
+                                       .getFileName();
+        EXPECT_LE (temporaryName.getNumBytesAsUTF8(), tavo::presetio::maxFileNameBytes);
+        EXPECT_TRUE (temporaryName.startsWith ("." + c.name.substring (0, 8)));
+        EXPECT_TRUE (temporaryName.endsWith (".tmp"));
+    }
+
+    EXPECT_EQ (presets().userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), (int) std::size (cases));
+
+    // One byte over the limit: the file system refuses the name itself. The save fails without
+    // leaving anything behind.
+    const auto tooLong = drums (63);
+    ASSERT_EQ ((tooLong + ".zor").getNumBytesAsUTF8(), tavo::presetio::maxFileNameBytes + 1);
+
+    juce::String path ("unchanged");
+    const auto result = presets().saveUserPreset (tooLong, path);
+
+    EXPECT_EQ (result.code, 6);
+    EXPECT_EQ (result.message, "Failed to replace preset target with temporary file.");
+    EXPECT_EQ (path, "");
+    EXPECT_EQ (presets().userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), (int) std::size (cases));
+}
+
 TEST_F (PresetFixture, FailuresReturnTheirCodeAndMessageAndKeepWhatWasThere)
 {
     juce::String path ("unchanged");
@@ -190,20 +250,44 @@ TEST_F (PresetFixture, FailuresReturnTheirCodeAndMessageAndKeepWhatWasThere)
     EXPECT_EQ (blocked.getChildFile ("inside.txt").loadFileAsString(), "mine");
     EXPECT_EQ (presets().userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
-    // Without write access to the folder the existing preset stays untouched. Root can always
+    // Write access is checked on the existing preset itself, else on its folder. Root can always
     // write, so this can only be shown as another user.
     if (::geteuid() != 0)
     {
         const auto kept = presets().userFolder.getChildFile ("Kept.zor");
-        ASSERT_TRUE (kept.replaceWithText ("old"));
-        ASSERT_TRUE (presets().userFolder.setReadOnly (true));
 
+        // A read-only preset is refused before anything is written.
+        ASSERT_TRUE (kept.replaceWithText ("old"));
+        ASSERT_TRUE (kept.setReadOnly (true));
+
+        path = "unchanged";
         result = presets().saveUserPreset ("Kept", path);
-        presets().userFolder.setReadOnly (false);
+        kept.setReadOnly (false);
 
         EXPECT_EQ (result.code, 3);
         EXPECT_EQ (result.message, "Write access denied for preset target.");
+        EXPECT_EQ (path, "");
         EXPECT_EQ (kept.loadFileAsString(), "old");
+
+        // A new preset in a read-only folder is refused the same way.
+        ASSERT_TRUE (presets().userFolder.setReadOnly (true));
+
+        result = presets().saveUserPreset ("New", path);
+
+        EXPECT_EQ (result.code, 3);
+        EXPECT_EQ (result.message, "Write access denied for preset target.");
+        EXPECT_FALSE (presets().userFolder.getChildFile ("New.zor").exists());
+
+        // A writable preset in a read-only folder passes the check, but the temporary file
+        // beside it cannot be created.
+        result = presets().saveUserPreset ("Kept", path);
+        presets().userFolder.setReadOnly (false);
+
+        EXPECT_EQ (result.code, 4);
+        EXPECT_EQ (result.message, "Failed to open temporary preset file.");
+        EXPECT_EQ (path, "");
+        EXPECT_EQ (kept.loadFileAsString(), "old");
+        EXPECT_EQ (presets().userFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
     }
 
     // The user folder cannot be created when a file stands in its place.

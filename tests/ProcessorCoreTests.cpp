@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MessagePump.h"
+#include "processor/MessageThreadPoller.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
 #include <cmath>
@@ -129,6 +130,27 @@ TEST (ProcessorCore, LatencyReachesTheHostBeforeTheChangeMessage)
     EXPECT_EQ (recorder.messages, 1);
     EXPECT_EQ (recorder.latencyAtMessage, 529);
     EXPECT_EQ (processor.getLatencySamples(), 529);
+}
+
+// The poller runs only between start and stop, and the processor starts it once it is built.
+TEST (ProcessorCore, PollsTheAudioThreadOnlyOnceBuiltAndUntilTakenApart)
+{
+    int checks = 0;
+    MessageThreadPoller poller ([&checks] { ++checks; });
+    EXPECT_FALSE (poller.isRunning());
+
+    poller.start (1);
+    EXPECT_TRUE (poller.isRunning());
+    EXPECT_TRUE (pumpUntil ([&checks] { return checks > 0; }));
+
+    poller.stop();
+    EXPECT_FALSE (poller.isRunning());
+    const auto checksWhenStopped = checks;
+    pumpMessages();
+    EXPECT_EQ (checks, checksWhenStopped);
+
+    TAVOAPAudioProcessor processor;
+    EXPECT_TRUE (processor.isPollingAudioThreadNotices());
 }
 
 /** Counts the latency changes the host is told about. */

@@ -11,6 +11,7 @@
 #include <complex>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -184,6 +185,16 @@ struct ResponseCase
     std::vector<double> frequencies;
 };
 
+std::string describe (const ResponseCase& c)
+{
+    const char* modes[] = { "Basic", "Kick", "Snare", "Toms" };
+    return std::string (modes[c.mode]) + (c.mixing ? "_MixingOn" : "_MixingOff");
+}
+
+[[maybe_unused]] void PrintTo (const ResponseCase& c, std::ostream* os)     { *os << describe (c); }
+
+std::string nameOf (const ::testing::TestParamInfo<ResponseCase>& info)      { return describe (info.param); }
+
 class ModeChainResponse : public ::testing::TestWithParam<ResponseCase> {};
 
 TEST_P (ModeChainResponse, FollowsTheModeRowOfTheTuningTable)
@@ -208,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P (Modes, ModeChainResponse, ::testing::Values (
     ResponseCase { 2, true,  { 55.0, 145.0, 200.0, 1800.0, 9000.0 } },
     ResponseCase { 3, false, { 40.0, 100.0, 2200.0, 6000.0 } },
     ResponseCase { 3, true,  { 40.0, 100.0, 2200.0, 6000.0 } },
-    ResponseCase { 0, false, { 30.0, 1000.0, 12000.0 } }));
+    ResponseCase { 0, false, { 30.0, 1000.0, 12000.0 } }), nameOf);
 
 TEST (ModeChain, MixingSwitchesTheSecondHighPassAndLowPassStages)
 {

@@ -5,25 +5,32 @@
 #include <functional>
 
 /**
-    Runs a check on the message thread at a steady rate, from construction to destruction.
+    Runs a check on the message thread at a steady rate, between start() and stop().
 
     The audio thread must not post messages (posting takes the message queue's lock and may grow
     it), so whatever it has to tell the message thread it leaves in atomic flags, and a poller
     picks them up. The check should be cheap when there is nothing to do.
+
+    The owner starts the poller as the last step of its constructor and stops it as the first step
+    of its destructor: a host may build or destroy the owner off the message thread, and the check
+    must never run on a half-built or half-destroyed owner.
 */
 class MessageThreadPoller : private juce::Timer
 {
 public:
-    MessageThreadPoller (std::function<void()> checkToRun, int intervalMs)
+    explicit MessageThreadPoller (std::function<void()> checkToRun)
         : check (std::move (checkToRun))
     {
-        startTimer (intervalMs);
     }
 
     ~MessageThreadPoller() override
     {
         stopTimer();
     }
+
+    void start (int intervalMs)     { startTimer (intervalMs); }
+    void stop()                     { stopTimer(); }
+    bool isRunning() const noexcept { return isTimerRunning(); }
 
 private:
     void timerCallback() override

@@ -52,10 +52,15 @@ TAVOAPAudioProcessor::TAVOAPAudioProcessor()
 
     publishLearnStatus();
     snapshotLearnStats();
+
+    // Last: the poller's check may run as soon as it starts.
+    audioThreadNotices.start (audioThreadPollIntervalMs);
 }
 
 TAVOAPAudioProcessor::~TAVOAPAudioProcessor()
 {
+    // First: nothing may poll an object that is being taken apart.
+    audioThreadNotices.stop();
     cancelPendingUpdate();
     uiChangePending.store (false);
 

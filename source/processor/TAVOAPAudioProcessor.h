@@ -104,6 +104,10 @@ public:
     /** The latency the engine last asked the host for, in samples. */
     int getRequestedLatency() const noexcept            { return lastRequestedLatency.load (std::memory_order_acquire); }
 
+    /** Whether the message thread is polling for the audio thread's notices (latency, editor
+        refresh): from the end of construction to the start of destruction. */
+    bool isPollingAudioThreadNotices() const noexcept   { return audioThreadNotices.isRunning(); }
+
     //==============================================================================
     // Tuning table.
     TuningTable tuning;
@@ -297,6 +301,7 @@ private:
                         const float* sidechain0, const float* sidechain1,
                         bool engineActive, bool displayStaged) noexcept;
     void writeDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
+    void rescaleDryDelay (float gain) noexcept;
 
     double engineSampleRate = 44100.0;
     int preparedBlockSize = 0;
@@ -304,6 +309,12 @@ private:
     juce::AudioBuffer<float> dryDelay;
     int dryDelayLength = 0;
     int dryDelayWrite = 0;
+
+    // The engine writes the dry signal into the delay line after the "In" gain, the host's bypass
+    // writes the raw input. When one takes over from the other, the samples still to be read are
+    // brought to its level first, so that switching the host's bypass gives no level step.
+    bool dryDelayHoldsRawInput = false;
+
     juce::SmoothedValue<float> bypassMix;
     float lastInputGain = 1.0f, lastOutputGain = 1.0f, lastFloorGain = 0.0f;
     juce::SmoothedValue<float> hpfSmoother, lpfSmoother, transientSmoother;
@@ -338,9 +349,10 @@ private:
     /** Message thread: hands what the audio thread flagged (latency, editor refresh) on. */
     void takeAudioThreadNotices();
 
-    // Declared last, so that it stops before anything it reads is destroyed.
+    // Started at the end of the constructor and stopped at the start of the destructor, so that
+    // it never runs on a half-built or half-destroyed processor.
     static constexpr int audioThreadPollIntervalMs = 20;
-    MessageThreadPoller audioThreadNotices { [this] { takeAudioThreadNotices(); }, audioThreadPollIntervalMs };
+    MessageThreadPoller audioThreadNotices { [this] { takeAudioThreadNotices(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessor)
 };

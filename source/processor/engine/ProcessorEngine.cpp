@@ -88,6 +88,7 @@ void TAVOAPAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     dryDelay.setSize (2, dryDelayLength, false, false, false);
     dryDelay.clear();
     dryDelayWrite = 0;
+    dryDelayHoldsRawInput = false;
 
     // The host hears the latency of this rate before prepareToPlay returns, and the engine starts
     // with it as its look-ahead.
@@ -167,7 +168,27 @@ void TAVOAPAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffe
     for (int c = 2; c < buffer.getNumChannels(); ++c)
         buffer.clear (c, 0, buffer.getNumSamples());
 
+    if (! dryDelayHoldsRawInput)
+    {
+        rescaleDryDelay (1.0f / lastInputGain);
+        dryDelayHoldsRawInput = true;
+    }
+
     writeDelayedDry (buffer);
+}
+
+void TAVOAPAudioProcessor::rescaleDryDelay (float gain) noexcept
+{
+    // Only the samples that can still be read: the longest look-ahead.
+    const auto count = std::min (dryDelayLength, lookAheadSamples (true, engineSampleRate) + 1);
+
+    for (int c = 0; c < dryDelay.getNumChannels(); ++c)
+    {
+        auto* delay = dryDelay.getWritePointer (c);
+
+        for (int back = 1; back <= count; ++back)
+            delay[(dryDelayWrite - back + dryDelayLength) % dryDelayLength] *= gain;
+    }
 }
 
 void TAVOAPAudioProcessor::writeDelayedDry (juce::AudioBuffer<float>& buffer) noexcept
@@ -400,6 +421,12 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
 
     bypassMix.setTargetValue (snapshot.bypassed ? 0.0f : 1.0f);
     const auto engineActive = ! snapshot.bypassed || bypassMix.isSmoothing();
+
+    if (dryDelayHoldsRawInput)
+    {
+        rescaleDryDelay (lastInputGain);
+        dryDelayHoldsRawInput = false;
+    }
 
     const auto inputGain = tavo::gainFromDb (snapshot.inDb);
     chunk.applyGainRamp (0, n, lastInputGain, inputGain);

@@ -137,8 +137,16 @@ WriteStatus prepareFolderFor (const juce::File& target)
 
 juce::File temporaryFileFor (const juce::File& target)
 {
-    return target.getSiblingFile ("." + target.getFileName() + "."
-                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
+    const auto suffix = "." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp";
+
+    // The temporary name starts with the target's name, cut (at a character boundary) so that
+    // the whole name fits wherever the target's own name fits.
+    auto stem = "." + target.getFileName();
+
+    while (stem.getNumBytesAsUTF8() + suffix.getNumBytesAsUTF8() > maxFileNameBytes)
+        stem = stem.dropLastCharacters (1);
+
+    return target.getSiblingFile (stem + suffix);
 }
 
 WriteStatus writeThroughTemporary (const juce::File& target, const void* data, size_t size, size_t bufferSize)

@@ -29,8 +29,12 @@ enum class WriteStatus
     as a file) or to its folder. */
 WriteStatus prepareFolderFor (const juce::File& target);
 
+/** The longest file name, in bytes, the file systems we write to accept. */
+inline constexpr size_t maxFileNameBytes = 255;
+
 /** A new temporary file beside target: hidden, and ending in ".tmp" so that a file left behind by
-    an interrupted write is never taken for a preset. */
+    an interrupted write is never taken for a preset. Its name is never longer than
+    maxFileNameBytes, so that it can be created whenever target can. */
 juce::File temporaryFileFor (const juce::File& target);
 
 /** Writes data into a temporary file beside target and moves it over target in one step, so that
