@@ -120,10 +120,6 @@ inline juce::Image renderText (const juce::String& text, const juce::Font& font,
     return image;
 }
 
-} // namespace tavo::test
-
-namespace tavo::test
-{
 
 /** Sends one mouse event through the window's peer, the road the operating system's events take:
     a move, a press (with the button's modifier) or a release at a position in the window. */

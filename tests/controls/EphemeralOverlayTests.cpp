@@ -1,5 +1,6 @@
 #include "controls/EphemeralOverlay.h"
 
+#include "ControlTestSupport.h"
 #include "MessagePump.h"
 #include "Screenshot.h"
 
@@ -208,18 +209,6 @@ namespace
         EphemeralOverlay overlay;
         int clicks = 0;
     };
-
-    void clickAt (juce::Component& topLevel, juce::Point<float> position)
-    {
-        auto* peer = topLevel.getPeer();
-        ASSERT_NE (peer, nullptr);
-
-        const auto time = juce::Time::currentTimeMillis();
-        const auto source = juce::MouseInputSource::InputSourceType::mouse;
-        peer->handleMouseEvent (source, position, {}, 0.0f, 0.0f, time);
-        peer->handleMouseEvent (source, position, juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, time + 1);
-        peer->handleMouseEvent (source, position, {}, 0.0f, 0.0f, time + 60);
-    }
 }
 
 TEST (EphemeralOverlayWindow, ClicksPassThroughToTheControlBeneath)
@@ -233,7 +222,10 @@ TEST (EphemeralOverlayWindow, ClicksPassThroughToTheControlBeneath)
     ASSERT_TRUE (covered.overlay.isVisible());
     EXPECT_EQ (covered.getComponentAt (100, 50), &covered.button);
 
-    clickAt (covered, { 100.0f, 50.0f });
+    const juce::Point<float> middle { 100.0f, 50.0f };
+    tavo::test::sendMouseEvent (covered, middle);
+    tavo::test::sendMouseEvent (covered, middle, juce::ModifierKeys::leftButtonModifier);
+    tavo::test::sendMouseEvent (covered, middle);
     tavo::test::deliverPendingMessages();
 
     EXPECT_EQ (covered.clicks, 1);
