@@ -306,6 +306,7 @@ TEST_P (PresetNameDialogKeys, ClosesOnceFromTheFocusedFieldAndFreesTheDialog)
     ASSERT_TRUE (tavo::test::pumpUntil ([&] { return field != nullptr && field->hasKeyboardFocus (false); }));
 
     type (param.typed);
+    tavo::test::saveScreenshot (tavo::test::renderComponent (parent, 2.0f), "dialog-preset-name-typing-" + param.name);
     EXPECT_EQ (field->getText(), param.typed) << "typing replaces the selected proposal";
 
     press (param.finalKey);
