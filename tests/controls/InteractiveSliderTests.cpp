@@ -51,6 +51,8 @@ namespace
         const char* text;
     };
 
+    void PrintTo (const TextCase& c, std::ostream* os)     { *os << c.name; }
+
     class InteractiveSliderText : public ::testing::TestWithParam<TextCase> {};
 
     struct ParseCase
@@ -61,6 +63,8 @@ namespace
         const char* typed;
         double expected;    // compared exactly
     };
+
+    void PrintTo (const ParseCase& c, std::ostream* os)    { *os << c.name; }
 
     class InteractiveSliderParse : public ::testing::TestWithParam<ParseCase> {};
 }

@@ -67,6 +67,8 @@ namespace
         float centre;       // the thumb's centre on the scale 15.5 .. 222.5
     };
 
+    void PrintTo (const PaintCase& c, std::ostream* os)    { *os << c.name; }
+
     class ThresholdThumbPaint : public ::testing::TestWithParam<PaintCase> {};
 }
 
