@@ -452,6 +452,7 @@ TEST_F (InteractiveSliderInWindow, TypedValueAndReturnSetTheValueAndTheLabelGoes
 
     type ("0.37");
     EXPECT_EQ (editor->getText(), "0.37");
+    tavo::test::saveScreenshot (tavo::test::renderComponent (host, 2.0f), "knob-inline-entry@2x");
     press (juce::KeyPress (juce::KeyPress::returnKey));
 
     // The value is taken at once; the editor and the label go afterwards.
