@@ -82,8 +82,9 @@ TEST (HostScan, FiftyInstancesInARowGiveBackTheirMemoryAndLeaveThePresetsIntact)
     pumpMessages (50);
     const auto heapAfter = getHeapBytesInUse();
 
-    // One instance alone holds far more than this (its waveform ring is about 17 MB), so any
-    // instance left behind, or a steady leak per instance, shows.
+    // An instance prepared to play holds more than this (about 1.7 MB; without a window it has no
+    // waveform ring), so a prepared instance left behind, a new one left behind every few scans,
+    // or a steady leak per instance shows.
     const auto growth = (long long) heapAfter - (long long) heapBefore;
     EXPECT_LT (growth, 1024 * 1024) << "the heap grew by " << growth << " bytes";
 

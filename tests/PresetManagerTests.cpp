@@ -109,6 +109,28 @@ TEST_F (PresetFixture, MarkerCleanUpDeletesOnlyListedShippedFiles)
     EXPECT_EQ (marker (root()).loadFileAsString(), expectedMarker);
 }
 
+TEST_F (PresetFixture, AnInstallationThatFindsEverythingInPlaceWritesNothing)
+{
+    // Each instance installs again; when the shipped files and the marker already read right,
+    // none of them is written (a write would show as a new modification time).
+    const auto table = tavo::buildFactoryPresetTable();
+    const juce::Time longAgo (2001, 0, 1, 12, 0);
+
+    auto files = presets().factoryFolder.findChildFiles (juce::File::findFiles, false);
+    files.add (marker (root()));
+
+    for (const auto& file : files)
+        ASSERT_TRUE (file.setLastModificationTime (longAgo)) << file.getFullPathName();
+
+    EXPECT_TRUE (tavo::installShippedPresets (root(), table));
+
+    for (const auto& file : files)
+        EXPECT_EQ (file.getLastModificationTime(), longAgo) << file.getFileName() << " was written again";
+
+    EXPECT_EQ (marker (root()).loadFileAsString(), expectedMarker);
+    EXPECT_EQ (root().findChildFiles (juce::File::findFiles, true, "*.tmp").size(), 0);
+}
+
 TEST_F (PresetFixture, AFailedInstallationLosesNothing)
 {
     const auto stale = root().getChildFile ("Factory/Old Preset.zor");

@@ -342,11 +342,16 @@ TEST (ProcessorCore, EditorCountKeepsTheDisplayFeedOnUntilTheLastEditorCloses)
 {
     TAVOAPAudioProcessor processor;
     EXPECT_FALSE (processor.displayFeedEnabled.load());
+    EXPECT_FALSE (processor.displayFifo.hasStorage());
 
     std::unique_ptr<juce::AudioProcessorEditor> first (processor.createEditor());
+    EXPECT_TRUE (processor.displayFifo.hasStorage());
+    const auto* ring = processor.displayFifo.getRecords();
+
     std::unique_ptr<juce::AudioProcessorEditor> second (processor.createEditor());
     EXPECT_EQ (processor.openEditorCount.load(), 2);
     EXPECT_TRUE (processor.displayFeedEnabled.load());
+    EXPECT_EQ (processor.displayFifo.getRecords(), ring);
 
     first.reset();
     EXPECT_EQ (processor.openEditorCount.load(), 1);
@@ -355,6 +360,9 @@ TEST (ProcessorCore, EditorCountKeepsTheDisplayFeedOnUntilTheLastEditorCloses)
     second.reset();
     EXPECT_EQ (processor.openEditorCount.load(), 0);
     EXPECT_FALSE (processor.displayFeedEnabled.load());
+
+    // The ring outlives the windows: the next one finds it as the last one left it.
+    EXPECT_EQ (processor.displayFifo.getRecords(), ring);
 }
 
 TEST (ProcessorCore, ClosingMoreEditorsThanOpenedResetsTheCountToZero)

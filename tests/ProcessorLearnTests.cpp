@@ -287,6 +287,7 @@ TEST (ProcessorLearn, ProfilesTravelThroughThePresetCallbacksUnchanged)
 TEST (ProcessorLearn, TheAudioThreadSideDoesNotAllocate)
 {
     LearningProcessor learning (2);
+    learning.processor.prepareDisplayRing();
     learning.processor.noteEditorOpened();
     learning.readProfile (snareProfile (5));
 

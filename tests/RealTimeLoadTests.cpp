@@ -92,7 +92,8 @@ TEST_P (RealTimeLoad, BlocksNeitherAllocateNorLockButForTheProfile)
     TAVOAPAudioProcessor processor;
     applyCase (processor);
     processor.prepareToPlay (fs, maximumBlockSize);
-    processor.noteEditorOpened();     // the waveform feed runs too
+    processor.prepareDisplayRing();   // the waveform feed runs too
+    processor.noteEditorOpened();
 
     // The one lock a block may take.
     const void* profileLock = nullptr;

@@ -79,6 +79,7 @@ const juce::String TAVOAPAudioProcessor::getName() const
 
 juce::AudioProcessorEditor* TAVOAPAudioProcessor::createEditor()
 {
+    prepareDisplayRing();
     return new TAVOAPAudioProcessorEditor (*this);
 }
 
@@ -141,6 +142,12 @@ void TAVOAPAudioProcessor::handleAsyncUpdate()
 }
 
 //==============================================================================
+void TAVOAPAudioProcessor::prepareDisplayRing()
+{
+    // Without memory for the ring the feed stays skipped and the window shows no trace.
+    displayFifo.makeStorage();
+}
+
 void TAVOAPAudioProcessor::noteEditorOpened()
 {
     ++openEditorCount;

@@ -86,6 +86,12 @@ public:
         Before the first prepare there is no rate yet, and nothing is reported. */
     void reportLatencyNow();
 
+    /** Message thread: makes the display ring's storage unless it exists (idempotent). Until it
+        exists the engine skips the display feed as it does with the feed off; once made it stays
+        until the processor is deleted. The editor and the waveform view call this before they
+        switch the feed on, so that an instance that never opens a window stays small. */
+    void prepareDisplayRing();
+
     /** Called at the end of an editor's construction and at the start of its destruction. */
     void noteEditorOpened();
     void noteEditorClosed();
@@ -253,7 +259,8 @@ private:
     //==============================================================================
     // Display feed.
 public:
-    /** The records the waveform view reads; written by the engine while displayFeedEnabled is set. */
+    /** The records the waveform view reads; written by the engine while displayFeedEnabled is set
+        and prepareDisplayRing has made its storage. */
     DisplayRecordFifo displayFifo;
 
 private:

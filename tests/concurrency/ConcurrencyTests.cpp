@@ -169,24 +169,28 @@ struct DisplayReader
 {
     void take (DisplayRecordFifo& fifo)
     {
-        constexpr auto capacity = DisplayRecordFifo::capacity;
-        const auto read = fifo.readIndex.load (std::memory_order_relaxed);
-        const auto ready = fifo.getNumReady();
-
-        for (int k = 0; k < ready; ++k)
+        for (;;)
         {
-            const auto& record = fifo.storage[(size_t) ((read + k) % capacity)];
-            const auto flagsValid = record.flags == DisplayRecord::inputValid
-                                 || record.flags == (DisplayRecord::inputValid | DisplayRecord::detectorValid);
+            const auto ready = readDisplayRecords (fifo, scratch.data(), (int) scratch.size());
 
-            if (! flagsValid || ! std::isfinite (record.input) || ! std::isfinite (record.detector) || record.detector < 0.0f)
-                ++badRecords;
+            for (int k = 0; k < ready; ++k)
+            {
+                const auto& record = scratch[(size_t) k];
+                const auto flagsValid = record.flags == DisplayRecord::inputValid
+                                     || record.flags == (DisplayRecord::inputValid | DisplayRecord::detectorValid);
+
+                if (! flagsValid || ! std::isfinite (record.input) || ! std::isfinite (record.detector) || record.detector < 0.0f)
+                    ++badRecords;
+            }
+
+            taken += ready;
+
+            if (ready < (int) scratch.size())
+                return;
         }
-
-        taken += ready;
-        fifo.readIndex.store ((read + ready) % capacity, std::memory_order_release);
     }
 
+    std::vector<DisplayRecord> scratch = std::vector<DisplayRecord> (8192);
     juce::int64 taken = 0;
     juce::int64 badRecords = 0;
 };
@@ -265,7 +269,9 @@ public:
         processor.addChangeListener (&refreshCounter);
         processor.prepareToPlay (sampleRate.load(), 512);
 
-        // The editor: its slider attachments and the display feed it turns on.
+        // The editor: its slider attachments and the display feed it turns on. Its ring is made
+        // only once the audio runs (see openWindowWhileTheAudioRuns), so the engine first finds
+        // the feed on without a ring.
         for (auto* parameter : parameters)
             attachments.push_back (std::make_unique<juce::ParameterAttachment> (*parameter, [this] (float) { ++sliderUpdates; }));
 
@@ -325,6 +331,7 @@ public:
     std::atomic<juce::int64> audioBlocks { 0 }, bypassedBlocks { 0 }, nonFiniteSamples { 0 };
     std::atomic<int> emptyStates { 0 }, restores { 0 }, gestures { 0 };
     int editorActions = 0, prepares = 0, presetLoads = 0, presetSaves = 0, failedSaves = 0;
+    int recordsBeforeTheRing = -1;
     int sliderUpdates = 0;
     std::atomic<double> sampleRate { 48000.0 };
 
@@ -457,6 +464,8 @@ private:
         const auto duration = std::chrono::duration<double> (seconds);
         int preparesDone = 0;
 
+        openWindowWhileTheAudioRuns();
+
         for (;;)
         {
             const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -478,6 +487,17 @@ private:
             editorAction (random);
             ++editorActions;
         }
+    }
+
+    /** The window's ring is made on this thread while the audio thread is processing, and handed
+        to the engine, which has skipped the feed until then. */
+    void openWindowWhileTheAudioRuns()
+    {
+        if (! tavo::test::pumpUntil ([this] { return audioBlocks.load() >= 50; }, 10000))
+            ADD_FAILURE() << "the audio thread did not start";
+
+        recordsBeforeTheRing = processor.displayFifo.writeIndex.load();
+        processor.prepareDisplayRing();
     }
 
     void prepareAgain (double newRate, int blockSize)
@@ -543,8 +563,9 @@ private:
                 break;
             }
             case 18:
-                // The editor is closed and opened again.
+                // The editor is closed and opened again; it finds the ring made.
                 processor.noteEditorClosed();
+                processor.prepareDisplayRing();
                 processor.noteEditorOpened();
                 break;
             default:
@@ -775,6 +796,7 @@ TEST (ConcurrencyStress, EveryThreadAtOnceLeavesTheProcessorConsistent)
 
     // The audio was finite throughout, and so was every record the waveform view took.
     EXPECT_EQ (stress.nonFiniteSamples.load(), 0);
+    EXPECT_EQ (stress.recordsBeforeTheRing, 0) << "the engine wrote records before the ring was made";
     EXPECT_GT (stress.displayReader.taken, 0);
     EXPECT_EQ (stress.displayReader.badRecords, 0);
 

@@ -85,7 +85,8 @@ TEST_P (EachFormatScan, FiftyInstancesInARowGiveBackTheirMemoryAndLeaveThePreset
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     const auto growth = (long long) heapBytesInUse() - (long long) heapBefore;
 
-    // One instance holds far more than this (its waveform ring alone is about 17 MB).
+    // A prepared instance holds about 1.7 MB (without a window it has no waveform ring), so
+    // instances left behind, or a steady leak per instance, show over fifty scans.
     EXPECT_LT (growth, 2 * 1024 * 1024) << "the heap grew by " << growth << " bytes";
 
     tavo::test::expectSameFiles (before, tavo::test::readFileTree (presetRoot));

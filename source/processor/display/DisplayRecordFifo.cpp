@@ -2,12 +2,36 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+bool DisplayRecordFifo::makeStorage() noexcept
+{
+    if (hasStorage())
+        return true;
+
+    try
+    {
+        storage.assign ((size_t) capacity, DisplayRecord {});
+    }
+    catch (const std::bad_alloc&)
+    {
+        storage = {};
+        return false;
+    }
+
+    // The zeroed records are written before the pointer is published, so whoever acquires the
+    // pointer sees them.
+    records.store (storage.data(), std::memory_order_release);
+    return true;
+}
 
 void pushDisplayRecords (DisplayRecordFifo& fifo, const DisplayRecord* records, int count) noexcept
 {
     constexpr auto capacity = DisplayRecordFifo::capacity;
 
-    if (records == nullptr || count <= 0)
+    auto* storage = fifo.getRecords();
+
+    if (storage == nullptr || records == nullptr || count <= 0)
         return;
 
     if (count > capacity)
@@ -41,7 +65,6 @@ void pushDisplayRecords (DisplayRecordFifo& fifo, const DisplayRecord* records, 
     if (numToWrite <= 0)
         return;
 
-    auto* storage = fifo.storage.data();
     const auto first = std::min (numToWrite, capacity - write);
 
     std::memcpy (storage + write, records, (size_t) first * sizeof (DisplayRecord));
@@ -50,6 +73,46 @@ void pushDisplayRecords (DisplayRecordFifo& fifo, const DisplayRecord* records, 
         std::memcpy (storage, records + first, (size_t) (numToWrite - first) * sizeof (DisplayRecord));
 
     fifo.writeIndex.exchange ((write + numToWrite) % capacity);
+}
+
+int readDisplayRecords (DisplayRecordFifo& fifo, DisplayRecord* destination, int maxCount) noexcept
+{
+    constexpr auto capacity = DisplayRecordFifo::capacity;
+    const auto* storage = fifo.getRecords();
+
+    if (storage == nullptr || destination == nullptr || maxCount <= 0)
+        return 0;
+
+    const auto read = fifo.readIndex.load (std::memory_order_relaxed);
+    const auto count = std::min (fifo.getNumReady(), maxCount);
+
+    if (count <= 0)
+        return 0;
+
+    const auto first = std::min (count, capacity - read);
+    std::memcpy (destination, storage + read, (size_t) first * sizeof (DisplayRecord));
+
+    if (count > first)
+        std::memcpy (destination + first, storage, (size_t) (count - first) * sizeof (DisplayRecord));
+
+    fifo.readIndex.store ((read + count) % capacity);
+    return count;
+}
+
+int skipDisplayRecords (DisplayRecordFifo& fifo, int count) noexcept
+{
+    constexpr auto capacity = DisplayRecordFifo::capacity;
+
+    if (! fifo.hasStorage() || count <= 0)
+        return 0;
+
+    const auto read = fifo.readIndex.load (std::memory_order_relaxed);
+    const auto skipped = std::min (fifo.getNumReady(), count);
+
+    if (skipped > 0)
+        fifo.readIndex.store ((read + skipped) % capacity);
+
+    return skipped;
 }
 
 void stageDisplayRecords (DisplayRecord* records, const float* input, int count, int mode) noexcept

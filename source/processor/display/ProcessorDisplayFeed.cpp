@@ -5,7 +5,9 @@
 
 bool TAVOAPAudioProcessor::stageDisplayFeed (const juce::AudioBuffer<float>& chunk, int numSamples, int mode)
 {
-    if (! displayFeedEnabled.load() || chunk.getNumChannels() < 1)
+    // Before the first window has made the ring's storage there is nowhere to push to, and the
+    // chunk is handled exactly as with the feed off.
+    if (! displayFeedEnabled.load() || ! displayFifo.hasStorage() || chunk.getNumChannels() < 1)
         return false;
 
     // prepareToPlay sizes the staging for the largest chunk, so this never grows on the audio thread.

@@ -225,8 +225,15 @@ bool installShippedPresets (const juce::File& presetRoot, const std::vector<Ship
 
     current.sortNatural();
     const auto markerText = current.isEmpty() ? juce::String() : current.joinIntoString ("\n") + "\n";
-    return writeFileAtomically (presetRoot.getChildFile (shippedPresetMarkerName),
-                                markerText.toRawUTF8(), markerText.getNumBytesAsUTF8());
+    const auto markerFile = presetRoot.getChildFile (shippedPresetMarkerName);
+
+    // Every instance gets here, so a marker that already reads right is left alone like the
+    // presets above: rewriting it would make each construction wait for the disk.
+    if (markerText.isNotEmpty()
+        && holdsExactly (markerFile, juce::MemoryBlock (markerText.toRawUTF8(), markerText.getNumBytesAsUTF8())))
+        return true;
+
+    return writeFileAtomically (markerFile, markerText.toRawUTF8(), markerText.getNumBytesAsUTF8());
 }
 
 } // namespace tavo
