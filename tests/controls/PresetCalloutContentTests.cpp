@@ -690,4 +690,20 @@ TEST (PresetCalloutPicture, ListWithHoverAndTheCurrentRow)
     EXPECT_GT (at (4, 262).getBrightness(), at (3, 262).getBrightness() + 0.2f);
 }
 
+TEST (PresetCalloutPicture, LongListScrollsWithTheCurrentRowSecond)
+{
+    // 23 rows in a view of 12 (USER closed hides two more), the current preset at row 11.
+    std::map<juce::String, bool> sharedState { { "User", false } };
+    Callout callout (folderRows ({ { "Factory", 12 }, { "Kick", 5 }, { "User", 2 } }, 11), true, &sharedState);
+    auto& content = *callout.content;
+    Stage stage (content, content.getHeight() + 40);
+    const tavo::test::ScopedTestWindow window (stage);
+
+    EXPECT_EQ (content.getNumRows(), 23);
+    EXPECT_TRUE (content.getList().getVerticalScrollBar().isVisible());
+    EXPECT_EQ (content.getList().getRowContainingPosition (100, 1), 10);
+
+    tavo::test::saveScreenshot (tavo::test::renderComponent (stage, 2.0f), "preset_callout_list_scrolling");
+}
+
 } // namespace
