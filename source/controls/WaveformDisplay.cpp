@@ -2,7 +2,6 @@
 
 #include "controls/EmbeddedTypefaces.h"
 #include "controls/ThresholdScale.h"
-#include "controls/WaveformGeometry.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
 #include <algorithm>
@@ -364,17 +363,17 @@ void WaveformDisplay::paint (juce::Graphics& g)
                                             geometry.plotWidth, geometry.plotHeight));
 
         const auto thresholdY = thresholdDbToY (view.thresholdDb, top, geometry.bottom);
-        paintTraces (g, view, thresholdY);
-        paintThreshold (g, thresholdY);
+        paintTraces (g, view, geometry, thresholdY);
+        paintThreshold (g, geometry, thresholdY);
     }
 
     g.setColour (thresholdColour);
     g.strokePath (plotOutline, roundStroke (3.0f));
 }
 
-void WaveformDisplay::paintTraces (juce::Graphics& g, const ProcessorView& view, float thresholdY)
+void WaveformDisplay::paintTraces (juce::Graphics& g, const ProcessorView& view,
+                                   const WaveformGeometry& geometry, float thresholdY)
 {
-    const auto geometry = WaveformGeometry::forSize (getWidth(), getHeight());
     const auto bottom = geometry.bottom;
     const auto paintColumns = std::max (2, rounded (geometry.dataWidth));
     const auto columnWidth = geometry.dataWidth / (float) std::max (1, paintColumns - 1);
@@ -449,13 +448,12 @@ void WaveformDisplay::paintTraces (juce::Graphics& g, const ProcessorView& view,
         }
     }
 
-    paintEdgeFades (g, fade);
+    paintEdgeFades (g, geometry, fade);
 }
 
-void WaveformDisplay::paintEdgeFades (juce::Graphics& g, float fade)
+void WaveformDisplay::paintEdgeFades (juce::Graphics& g, const WaveformGeometry& geometry, float fade)
 {
     // Runs inside the plot's clip already, so it needs no clip of its own.
-    const auto geometry = WaveformGeometry::forSize (getWidth(), getHeight());
     const auto height = std::max (geometry.bottom - traceTop, 0.0f);
     const auto left = WaveformGeometry::dataLeft;
     const auto right = geometry.right;
@@ -469,10 +467,8 @@ void WaveformDisplay::paintEdgeFades (juce::Graphics& g, float fade)
     g.fillRect (juce::Rectangle<float> (right - 1.5f * fade, traceTop, 1.5f * fade, height));
 }
 
-void WaveformDisplay::paintThreshold (juce::Graphics& g, float thresholdY)
+void WaveformDisplay::paintThreshold (juce::Graphics& g, const WaveformGeometry& geometry, float thresholdY)
 {
-    const auto geometry = WaveformGeometry::forSize (getWidth(), getHeight());
-
     g.setColour (thresholdColour.withAlpha ((juce::uint8) 230));
     g.fillRect (juce::Rectangle<int> (2, rounded (thresholdY) - 4, rounded (geometry.dataWidth) + 4, 3));
 

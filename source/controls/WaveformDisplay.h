@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/WaveformFeed.h"
+#include "controls/WaveformGeometry.h"
 #include "controls/WaveformHistory.h"
 #include "controls/WaveformTracer.h"
 
@@ -85,9 +86,9 @@ private:
     void paceRepaint (bool dirty, double now);
 
     void rebuildOutline();
-    void paintTraces (juce::Graphics&, const ProcessorView&, float thresholdY);
-    void paintEdgeFades (juce::Graphics&, float fade);
-    void paintThreshold (juce::Graphics&, float thresholdY);
+    void paintTraces (juce::Graphics&, const ProcessorView&, const WaveformGeometry&, float thresholdY);
+    void paintEdgeFades (juce::Graphics&, const WaveformGeometry&, float fade);
+    void paintThreshold (juce::Graphics&, const WaveformGeometry&, float thresholdY);
 
     //==============================================================================
     TAVOAPAudioProcessor* processor;

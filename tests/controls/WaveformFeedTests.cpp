@@ -141,6 +141,8 @@ struct GeometryCase
     int columns;
 };
 
+static void PrintTo (const GeometryCase& c, std::ostream* os)    { *os << c.name; }
+
 class WaveformColumnCount : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P (WaveformColumnCount, IsOnePerPixelOfTheDataWidthAndAtLeastTwo)
@@ -163,6 +165,8 @@ struct VisibleCase
     double sampleRate;
     int visible;
 };
+
+static void PrintTo (const VisibleCase& c, std::ostream* os)    { *os << c.name; }
 
 class WaveformVisibleHistory : public ::testing::TestWithParam<VisibleCase> {};
 

@@ -58,6 +58,8 @@ struct PeakCase
     float dB;
 };
 
+static void PrintTo (const PeakCase& c, std::ostream* os)    { *os << c.name; }
+
 class WaveformPeakToDb : public ::testing::TestWithParam<PeakCase> {};
 
 TEST_P (WaveformPeakToDb, IsTwentyLogTenFlooredAtMinusSixty)

@@ -39,6 +39,8 @@ struct BarCase
     int firstRow;       // round (y of the level on the scale from 15.5 to 222.5) - 4
 };
 
+static void PrintTo (const BarCase& c, std::ostream* os)    { *os << c.name; }
+
 class WaveformThresholdBar : public WaveformFixture,
                              public ::testing::WithParamInterface<BarCase> {};
 
