@@ -218,26 +218,7 @@ void WaveformDisplay::updateFrame()
         dirty = true;
     }
 
-    auto active = true;
-
-    if (taken.recordsArrived)
-    {
-        framesWithoutRecords = 0;
-        idleFrames = 0;
-    }
-    else
-    {
-        ++framesWithoutRecords;
-
-        // A host that switched the feed off while this window is open gets it switched on again.
-        if (isShowing() && framesWithoutRecords >= 15 && framesWithoutRecords % 15 == 0
-            && processor->openEditorCount.load() > 0 && ! processor->displayFeedEnabled.load())
-            switchDisplayFeedOn();
-
-        active = processor->displayFifo.getNumReady() >= 1 || inputAlpha > visibleAlpha
-                 || detectorAlpha > visibleAlpha || dirty;
-    }
-
+    const auto active = noteActivity (taken.recordsArrived, dirty);
     updateRate (active, now, view.graphMode);
 
     if (! dirty && ++idleFrames >= (frameRate == 20 ? 4 : 8))
@@ -248,6 +229,27 @@ void WaveformDisplay::updateFrame()
     }
 
     paceRepaint (dirty, now);
+}
+
+bool WaveformDisplay::noteActivity (bool recordsArrived, bool dirty)
+{
+    if (recordsArrived)
+    {
+        framesWithoutRecords = 0;
+        idleFrames = 0;
+        return true;
+    }
+
+    ++framesWithoutRecords;
+
+    // Closing another editor of this processor switches the feed off; while this view is shown
+    // it switches the feed back on.
+    if (isShowing() && framesWithoutRecords >= 15 && framesWithoutRecords % 15 == 0
+        && processor->openEditorCount.load() > 0 && ! processor->displayFeedEnabled.load())
+        switchDisplayFeedOn();
+
+    return processor->displayFifo.getNumReady() >= 1 || inputAlpha > visibleAlpha
+           || detectorAlpha > visibleAlpha || dirty;
 }
 
 bool WaveformDisplay::noteChanges (const ProcessorView& view)

@@ -20,8 +20,9 @@ class TAVOAPAudioProcessor;
 
     Each frame pulls the records that wall-clock time is worth from the processor's display ring
     into the history and the column ring, moves the scroll anchor and takes the snapshot that
-    painting works from. Frames come from a timer or, with "GRAPH MODE" 2, from the display's
-    vertical blank; the rate drops from 60 to 20 per second while there is nothing to show.
+    painting works from. Frames come from a timer or, with the tuning table's graph mode 2, from
+    the display's vertical blank; the rate drops from 60 to 20 per second while there is nothing
+    to show.
     Message thread only.
 */
 class WaveformDisplay : public juce::Component,
@@ -81,6 +82,7 @@ private:
     void dragThresholdTo (const juce::MouseEvent&);
 
     bool noteChanges (const ProcessorView&);
+    bool noteActivity (bool recordsArrived, bool dirty);
     bool updateFades (const ProcessorView&, bool recordsArrived, double dt);
     void updateRate (bool active, double now, int graphMode);
     void paceRepaint (bool dirty, double now);
