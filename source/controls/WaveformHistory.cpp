@@ -212,9 +212,9 @@ bool WaveformHistory::isSnapshotCurrent() const noexcept
         && std::abs (snapshotFraction - partialFraction) <= 1.0e-5f;
 }
 
-bool WaveformHistory::snapshotMatches (int visibleSamples, int columns) const noexcept
+bool WaveformHistory::snapshotMatches (int visibleSamples, int numColumns) const noexcept
 {
-    return snapshotValid && snapshotVisibleSamples == visibleSamples && snapshotColumnCount == columns;
+    return snapshotValid && snapshotVisibleSamples == visibleSamples && snapshotColumnCount == numColumns;
 }
 
 void WaveformHistory::takeSnapshot()
@@ -230,7 +230,7 @@ void WaveformHistory::takeSnapshot()
 
     for (size_t i = 0; i < count; ++i)
     {
-        const auto& column = columns[(columnHead + i) % count];
+        const auto& column = columns[((size_t) columnHead + i) % count];
         snapshotInputDb[i] = column.hasInput != 0 ? column.inputDb : noValue;
         snapshotDetectorDb[i] = column.hasDetector != 0 ? column.detectorDb : noValue;
     }

@@ -76,7 +76,7 @@ public:
     void invalidateSnapshot() noexcept         { snapshotValid = false; }
 
     /** True when the snapshot was taken for this visible history and column count. */
-    bool snapshotMatches (int visibleSamples, int columns) const noexcept;
+    bool snapshotMatches (int visibleSamples, int numColumns) const noexcept;
 
     const std::vector<float>& getSnapshotInputDb() const noexcept       { return snapshotInputDb; }
     const std::vector<float>& getSnapshotDetectorDb() const noexcept    { return snapshotDetectorDb; }
