@@ -1,0 +1,123 @@
+#pragma once
+
+#include "controls/WaveformFeed.h"
+#include "controls/WaveformGeometry.h"
+#include "controls/WaveformHistory.h"
+#include "controls/WaveformTracer.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TAVOAPAudioProcessor;
+
+/** The scrolling level view: the last few seconds ("GRAPH SPD") of the input level as a filled
+    area and of the detector level as a line, on the threshold's dB scale, with the threshold as a
+    bar labelled "THRESHOLD" that the user drags.
+
+    Each frame pulls the records that wall-clock time is worth from the processor's display ring
+    into the history and the column ring, moves the scroll anchor and takes the snapshot that
+    painting works from. Frames come from a timer or, with the tuning table's graph mode 2, from
+    the display's vertical blank; the rate drops from 60 to 20 per second while there is nothing
+    to show.
+    Message thread only.
+*/
+class WaveformDisplay : public juce::Component,
+                        private juce::Timer
+{
+public:
+    explicit WaveformDisplay (TAVOAPAudioProcessor* processorToShow);
+    ~WaveformDisplay() override;
+
+    /** 0 no frames, 1 timer, 2 display-synchronised. */
+    void setRefreshMode (int mode);
+
+    /** One frame: take records, update the ring, the anchor, the fades and the pacing. Called by
+        the timer or the vertical blank; callable directly. */
+    void updateFrame();
+
+    /** The clock frames are paced by, in milliseconds (juce::Time::getMillisecondCounterHiRes
+        unless replaced). */
+    void setClock (std::function<double()> newClock);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+
+    //==============================================================================
+    int getRefreshMode() const noexcept                 { return refreshMode; }
+    int getFrameRate() const noexcept                   { return frameRate; }
+    float getInputAlpha() const noexcept                { return inputAlpha; }
+    float getDetectorAlpha() const noexcept             { return detectorAlpha; }
+    bool isRepaintPending() const noexcept              { return repaintPending; }
+    const WaveformHistory& getHistory() const noexcept  { return history; }
+    const WaveformFeed& getFeed() const noexcept        { return feed; }
+
+private:
+    /** What a frame or a paint reads from the processor. */
+    struct ProcessorView
+    {
+        double fs = 1.0;
+        int mode = 0;
+        bool bypass = false;
+        float thresholdDb = 0.0f;
+        float graphSpeedMs = 100.0f;
+        int graphMode = 1;
+        float lineThickness = 1.0f;
+        float lineRounding = 0.0f;
+
+        bool wantsDetector() const noexcept     { return mode != 0 && ! bypass; }
+    };
+
+    ProcessorView readProcessor() const;
+    void applyGeometry (const ProcessorView&);
+
+    void timerCallback() override;
+    void requestRefreshMode (int mode);
+    void switchDisplayFeedOn();
+    void dragThresholdTo (const juce::MouseEvent&);
+
+    bool noteChanges (const ProcessorView&);
+    bool noteActivity (bool recordsArrived, bool dirty);
+    bool updateFades (const ProcessorView&, bool recordsArrived, double dt);
+    void updateRate (bool active, double now, int graphMode);
+    void paceRepaint (bool dirty, double now);
+
+    void rebuildOutline();
+    void paintTraces (juce::Graphics&, const ProcessorView&, const WaveformGeometry&, float thresholdY);
+    void paintEdgeFades (juce::Graphics&, const WaveformGeometry&, float fade);
+    void paintThreshold (juce::Graphics&, const WaveformGeometry&, float thresholdY);
+
+    //==============================================================================
+    TAVOAPAudioProcessor* processor;
+    const std::atomic<float>* thresholdValue = nullptr;
+    const std::atomic<float>* bypassValue = nullptr;
+    const std::atomic<float>* modeValue = nullptr;
+    std::function<double()> clock;
+
+    WaveformHistory history;
+    WaveformFeed feed;
+    WaveformTracer tracer;
+
+    std::vector<float> paintInputDb, paintDetectorDb;
+    juce::Path plotOutline, inputStroke, inputFill, detectorStroke;
+
+    std::unique_ptr<juce::VBlankAttachment> vblank;
+    int refreshMode = 0, pendingRefreshMode = 0;
+    bool refreshSwitchPosted = false, resetPending = true;
+
+    float inputAlpha = 0.0f, detectorAlpha = 0.0f;
+    int frameRate = 60, framesWithoutRecords = 0, idleFrames = 0;
+    int lastMode = -1, lastGraphMode = -1;
+    bool lastBypass = false;
+    float lastThreshold;
+
+    bool repaintPending = false;
+    double nextRepaintDue, lastFrameTime;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformDisplay)
+};
