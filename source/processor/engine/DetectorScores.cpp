@@ -175,6 +175,17 @@ namespace
             settled.weight = weightOf (term, factors);
             settleRamps (settled);
             model.weightTotal += settled.weight;
+
+            auto& lanes = model.lanes;
+            lanes.quantity[t] = settled.quantity;
+            lanes.riseOffset[t] = settled.offset[0];
+            lanes.riseScale[t] = settled.scale[0];
+            lanes.weight[t] = settled.weight;
+
+            // Far below any quantity: the falling ramp of a rise or a fall is always 1.
+            const auto hasFall = term.shape == Shape::trapezoid;
+            lanes.fallOffset[t] = hasFall ? settled.offset[1] : -1.0e30f;
+            lanes.fallScale[t] = hasFall ? settled.scale[1] : 1.0f;
         }
     }
 } // namespace
@@ -221,6 +232,49 @@ float likenessScore (const ScoreModel& model, const BandFeatures& features) noex
         const auto& term = model.terms[t];
         sum += term.weight * shapeValue (term, x[t], rising[t], falling[t]);
     }
+
+    return model.weightedMean ? sum / std::max (model.weightTotal, 1.0e-6f) : sum;
+}
+
+float likenessScoreBranchless (const ScoreModel& model, const BandFeatures& f) noexcept
+{
+    if (model.numTerms == 0)
+        return 1.0f;
+
+    // Every quantity in the order of Quantity; the seven ratios are independent divisions.
+    constexpr int numRatios = 8;
+    const float numerators[numRatios]   = { f.low, f.low, f.low, f.mid, f.mid, f.high, f.high, 0.0f };
+    const float denominators[numRatios] = { f.high + f.mid, f.high, f.mid, f.low, f.high, f.low, f.mid, 1.0f };
+    float quantities[numRatios + 7];
+
+    for (int r = 0; r < numRatios; ++r)
+        quantities[r] = numerators[r] / std::max (denominators[r], 1.0e-9f);
+
+    quantities[(int) Quantity::lowFraction] = f.lowFraction;
+    quantities[(int) Quantity::midFraction] = f.midFraction;
+    quantities[(int) Quantity::lowPlusMidFraction] = f.lowFraction + f.midFraction;
+    quantities[(int) Quantity::centroid] = f.centroid;
+    quantities[(int) Quantity::hiMid] = f.hiMid;
+    quantities[(int) Quantity::excess] = f.excess;
+    quantities[(int) Quantity::decay] = f.decay;
+
+    constexpr auto maxTerms = ScoreModel::maxTerms;
+    const auto& lanes = model.lanes;
+    float value[maxTerms];
+
+    for (int t = 0; t < maxTerms; ++t)
+    {
+        const auto x = quantities[lanes.quantity[t]];
+        const auto rising  = std::min (std::max ((x - lanes.riseOffset[t]) / lanes.riseScale[t], 0.0f), 1.0f);
+        const auto falling = std::min (std::max ((x - lanes.fallOffset[t]) / lanes.fallScale[t], 0.0f), 1.0f);
+        value[t] = std::min (rising, falling);
+    }
+
+    // Summed in the order of the terms, as the term-by-term form does.
+    float sum = 0.0f;
+
+    for (int t = 0; t < model.numTerms; ++t)
+        sum += lanes.weight[t] * value[t];
 
     return model.weightedMean ? sum / std::max (model.weightTotal, 1.0e-6f) : sum;
 }

@@ -403,6 +403,7 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
     replaceNonFiniteSamples (chunk, channels, n);
 
     const auto snapshot = takeSnapshot();
+    const auto fast = ! plainEngineForm.load (std::memory_order_relaxed);
 
     takePendingLearnStats();
     takeLearnCommand (snapshot.mode);
@@ -455,7 +456,10 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
 
     updateCrossover (constants.crossoverHz, n);
 
-    runSampleLoop (chunk, constants, sidechain0, sidechain1, engineActive, displayStaged);
+    if (fast)
+        runSampleLoop<true> (chunk, constants, sidechain0, sidechain1, engineActive, displayStaged);
+    else
+        runSampleLoop<false> (chunk, constants, sidechain0, sidechain1, engineActive, displayStaged);
 
     if (displayStaged)
         pushDisplayFeed (n);

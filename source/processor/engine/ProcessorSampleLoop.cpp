@@ -58,6 +58,7 @@ namespace
     constexpr float periodicityWeight[4] = { 0.0f, 0.08f, 0.1f, 0.12f };
 } // namespace
 
+template <bool fast>
 void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const ChunkConstants& k,
                                           const float* sc0, const float* sc1,
                                           bool engineActive, bool displayStaged) noexcept
@@ -84,6 +85,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                                       k.tailFactor, k.sustainRatio, k.sustainSamples, k.attackSamples };
 
     const auto debleedActive = k.gStrength < 0.9999f;
+    const auto dotPair = fast ? tavo::fastestDotPair() : tavo::dotPairInOrder;
     const auto allowedValue = mixing ? 0.35f : 0.25f;
 
     for (int i = 0; i < n; ++i)
@@ -185,7 +187,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                 //==============================================================================
                 // Likeness score, periodicity and cymbal rejection.
-                auto score = likenessScore (k.scoreModel, f);
+                auto score = fast ? likenessScoreBranchless (k.scoreModel, f) : likenessScore (k.scoreModel, f);
 
                 auto periodic = 1.0f;
                 if ((envAbove || (d.onsetCandidate && detEnv > k.gThrM6) || fastEnv > k.gThrM2)
@@ -381,20 +383,28 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             const auto ringIndex = debleed.firRingIndex;
             const auto ringRead = (ringIndex - DebleedState::firDelay + DebleedState::firRingSize) % DebleedState::firRingSize;
 
-            for (int c = 0; c < (mono ? 1 : 2); ++c)
+            if (k.firPath)
             {
-                const auto dry = k.firPath ? (c == 0 ? delay0[readB] : delay1[readB]) : (c == 0 ? dryA0 : dryA1);
-                const auto xg = dry * gates[(size_t) c].gain;
+                const float xg[2] = { delay0[readB] * gates[0].gain, mono ? 0.0f : delay1[readB] * gates[1].gain };
 
-                if (k.firPath)
+                if (mono)
+                    low[0] = firKernels.firFilters[0].processSample (xg[0]);
+                else
+                    tavo::FixedFir<FirKernelBank::numTaps>::processPair (firKernels.firFilters[0], firKernels.firFilters[1],
+                                                                        xg[0], xg[1], low, dotPair);
+
+                for (int c = 0; c < (mono ? 1 : 2); ++c)
                 {
-                    low[c] = firKernels.firFilters[(size_t) c].processSample (xg);
                     auto& ring = debleed.firDelayRing[(size_t) c];
-                    ring[(size_t) ringIndex] = xg;
+                    ring[(size_t) ringIndex] = xg[c];
                     high[c] = ring[(size_t) ringRead] - low[c];
                 }
-                else
+            }
+            else
+            {
+                for (int c = 0; c < (mono ? 1 : 2); ++c)
                 {
+                    const auto xg = (c == 0 ? dryA0 : dryA1) * gates[(size_t) c].gain;
                     high[c] = debleedFilters.crossoverHighPass[(size_t) c].processSample (0, xg);
                     low[c] = xg - high[c];
                 }
@@ -520,3 +530,8 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         if (++readB == dryDelayLength) readB = 0;
     }
 }
+
+template void TAVOAPAudioProcessor::runSampleLoop<true> (juce::AudioBuffer<float>&, const ChunkConstants&, const float*,
+                                                         const float*, bool, bool) noexcept;
+template void TAVOAPAudioProcessor::runSampleLoop<false> (juce::AudioBuffer<float>&, const ChunkConstants&, const float*,
+                                                          const float*, bool, bool) noexcept;

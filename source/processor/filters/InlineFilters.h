@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "processor/filters/DotKernels.h"
+
 #include <array>
 #include <cmath>
 
@@ -144,8 +146,7 @@ public:
     {
         jassert (coefficients != nullptr && coefficients->getFilterSize() == (size_t) numTaps);
 
-        buffer[(size_t) position] = sample;
-        buffer[(size_t) (position + numTaps)] = sample;
+        push (sample);
 
         const auto* taps = coefficients->getRawCoefficients();
         const auto* x = buffer.data() + position;
@@ -165,13 +166,43 @@ public:
 
         out += ((partial[0] + partial[4]) + (partial[1] + partial[5])) + ((partial[2] + partial[6]) + (partial[3] + partial[7]));
 
-        position = position == 0 ? numTaps - 1 : position - 1;
+        advance();
         return out;
+    }
+
+    /** One sample through each of two filters that run the same kernel (the two channels of the
+        crossover), both dot products in one pass of the given kernel over the taps. Filters that
+        do not share their kernel and position run one after the other. */
+    static void processPair (FixedFir& first, FixedFir& second, float a, float b, float* out, DotPairFunction dot) noexcept
+    {
+        if (first.coefficients != second.coefficients || first.position != second.position)
+        {
+            out[0] = first.processSample (a);
+            out[1] = second.processSample (b);
+            return;
+        }
+
+        jassert (first.coefficients != nullptr && first.coefficients->getFilterSize() == (size_t) numTaps);
+
+        first.push (a);
+        second.push (b);
+        dot (first.coefficients->getRawCoefficients(), first.buffer.data() + first.position,
+             second.buffer.data() + second.position, numTaps, out);
+        first.advance();
+        second.advance();
     }
 
     juce::dsp::FIR::Coefficients<float>::Ptr coefficients;
 
 private:
+    void push (float sample) noexcept
+    {
+        buffer[(size_t) position] = sample;
+        buffer[(size_t) (position + numTaps)] = sample;
+    }
+
+    void advance() noexcept     { position = position == 0 ? numTaps - 1 : position - 1; }
+
     std::array<float, (size_t) (2 * numTaps)> buffer {};
     int position = 0;
 };
