@@ -299,7 +299,8 @@ private:
     tavo::ChunkSnapshot takeSnapshot() const noexcept;
     tavo::EngineTuning readEngineTuning() const noexcept;
     void resetOnChange (const tavo::ChunkSnapshot& snapshot) noexcept;
-    void filterSidechain (juce::AudioBuffer<float>& chunk, const tavo::ChunkSnapshot& snapshot, int channels) noexcept;
+    void filterSidechain (juce::AudioBuffer<float>& chunk, const tavo::ChunkSnapshot& snapshot, int channels,
+                          bool fast) noexcept;
     void updateCrossover (float crossoverHz, int numSamples) noexcept;
     void updatePeriodicity (const tavo::ChunkSnapshot& snapshot, bool engineActive, int numSamples) noexcept;
     template <bool fast>

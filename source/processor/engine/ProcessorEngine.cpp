@@ -293,7 +293,7 @@ void TAVOAPAudioProcessor::resetOnChange (const tavo::ChunkSnapshot& s) noexcept
 }
 
 void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, const tavo::ChunkSnapshot& s,
-                                            int channels) noexcept
+                                            int channels, bool fast) noexcept
 {
     const auto n = chunk.getNumSamples();
 
@@ -314,7 +314,8 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
 
     updateModeFilters (s.mode, engineSampleRate, s.mixing);
     modeFilters.process (juce::dsp::AudioBlock<float> (sidechainBuffer).getSubBlock (0, (size_t) n)
-                                                                     .getSubsetChannelBlock (0, (size_t) channels));
+                                                                     .getSubsetChannelBlock (0, (size_t) channels),
+                         fast);
 
     const auto a = juce::jlimit (0.0f, 0.9999f, tavo::onePoleCoefficient (1.0 / (2.0 * juce::MathConstants<double>::pi * 180.0),
                                                                             engineSampleRate));
@@ -440,7 +441,7 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
 
     if (engineActive)
     {
-        filterSidechain (chunk, snapshot, channels);
+        filterSidechain (chunk, snapshot, channels, fast);
 
         if (snapshot.mode != 0)
         {

@@ -184,10 +184,14 @@ public:
 
         jassert (first.coefficients != nullptr && first.coefficients->getFilterSize() == (size_t) numTaps);
 
+        // The new samples meet tap 0 here; the kernel reads only samples stored at least one
+        // sample earlier, so no vector load has to wait for the stores just made.
         first.push (a);
         second.push (b);
-        dot (first.coefficients->getRawCoefficients(), first.buffer.data() + first.position,
-             second.buffer.data() + second.position, numTaps, out);
+        const auto* taps = first.coefficients->getRawCoefficients();
+        dot (taps + 1, first.buffer.data() + first.position + 1, second.buffer.data() + second.position + 1, numTaps - 1, out);
+        out[0] += taps[0] * a;
+        out[1] += taps[0] * b;
         first.advance();
         second.advance();
     }
