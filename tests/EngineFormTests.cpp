@@ -3,6 +3,7 @@
 
 #include "EngineTestSupport.h"
 #include "processor/engine/DetectorScores.h"
+#include "processor/engine/EngineMath.h"
 #include "processor/filters/DotKernels.h"
 #include "processor/filters/ModeFilters.h"
 
@@ -84,6 +85,23 @@ TEST (EngineForm, FastestDotPairEqualsTheSumInOrderWithinRounding)
     }
 }
 
+TEST (EngineForm, QuarterPowersEqualStdPowWithinRounding)
+{
+    // The level curve's exponent is 3.5 x the high-band amount: 1.75 at "Debleed" 50.
+    EXPECT_EQ (tavo::exponentQuarters (3.5f * 0.5f), 7);
+    EXPECT_EQ (tavo::exponentQuarters (3.5f * 1.0f), 14);
+    EXPECT_EQ (tavo::exponentQuarters (0.0f), 0);
+    EXPECT_EQ (tavo::exponentQuarters (3.5f * 0.3f), -1);
+    EXPECT_EQ (tavo::exponentQuarters (5.25f), -1);
+
+    for (int quarters = 0; quarters <= 16; ++quarters)
+        for (const auto x : { 1.0e-6f, 3.7e-4f, 0.01f, 0.2f, 0.5f, 0.77f, 0.999f, 1.0f })
+        {
+            const auto expected = std::pow (x, quarters / 4.0f);
+            EXPECT_NEAR (tavo::quarterPower (x, quarters), expected, 1.0e-6f * expected) << x << " ^ " << quarters << "/4";
+        }
+}
+
 TEST (EngineForm, ModeChainInLanesEqualsTheChainOneChannelAtATime)
 {
     constexpr int numSamples = 4096;
@@ -131,6 +149,7 @@ struct FormCase
     bool mixing;
     bool liveCrossover;
     int numChannels;
+    float debleed;      // 50: the level curve's power is 1.75, taken by square roots; 80: a power of 2.8
 };
 
 std::string formCaseName (const testing::TestParamInfo<FormCase>& info)
@@ -138,7 +157,8 @@ std::string formCaseName (const testing::TestParamInfo<FormCase>& info)
     static const char* modes[] = { "Basic", "Kick", "Snare", "Toms" };
     const auto& c = info.param;
     return std::string (modes[c.mode]) + (c.mixing ? "Mixing" : "Live")
-         + (c.liveCrossover ? "LiveCrossover" : "FirCrossover") + (c.numChannels == 1 ? "Mono" : "Stereo");
+         + (c.liveCrossover ? "LiveCrossover" : "FirCrossover") + (c.numChannels == 1 ? "Mono" : "Stereo")
+         + "Debleed" + std::to_string ((int) c.debleed);
 }
 
 /** Drum hits of several kinds over bleed and cymbal-like noise, different in the two channels,
@@ -186,7 +206,7 @@ TEST_P (EngineFormEquivalence, SameHitDecisionsAndOutputWithinFloatRounding)
     const auto& c = GetParam();
     constexpr double fs = 48000.0;
     const ParameterValues values = { { "Mode", (float) c.mode }, { "Mixing", c.mixing ? 1.0f : 0.0f },
-                                     { "Debleed", 80.0f }, { "Threshold", -30.0f }, { "Reduction", -120.0f },
+                                     { "Debleed", c.debleed }, { "Threshold", -30.0f }, { "Reduction", -120.0f },
                                      { "Tail", 60.0f }, { "Hold", 10.0f } };
 
     EngineRig fast (fs, values, 512), plain (fs, values, 512);
@@ -254,10 +274,10 @@ std::vector<FormCase> allFormCases()
     for (int mode = 0; mode < 4; ++mode)
         for (const auto mixing : { false, true })
             for (const auto liveCrossover : { false, true })
-                cases.push_back ({ mode, mixing, liveCrossover, 2 });
+                cases.push_back ({ mode, mixing, liveCrossover, 2, mode % 2 == 0 ? 50.0f : 80.0f });
 
-    cases.push_back ({ 3, true, false, 1 });
-    cases.push_back ({ 2, false, false, 1 });
+    cases.push_back ({ 3, true, false, 1, 50.0f });
+    cases.push_back ({ 2, false, false, 1, 80.0f });
     return cases;
 }
 

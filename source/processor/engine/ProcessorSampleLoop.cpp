@@ -464,7 +464,9 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 {
                     const auto r = juce::jlimit (1.0e-6f, 1.0f, debleed.hfEnvelope / std::max (thrHf, 1.0e-6f));
                     const auto levelFloor = atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow);
-                    target = std::max (std::pow (r, 3.5f * hfNow), levelFloor);
+                    const auto quarters = atRest ? k.levelPowerQuartersAtRest : -1;
+                    const auto curve = fast && quarters >= 0 ? quarterPower (r, quarters) : std::pow (r, 3.5f * hfNow);
+                    target = std::max (curve, levelFloor);
                 }
 
                 const auto c = target <= debleed.levelGain ? k.holdCoefficient : k.e2;
