@@ -6,6 +6,7 @@
 #include "processor/engine/EngineMath.h"
 #include "processor/filters/DotKernels.h"
 #include "processor/filters/ModeFilters.h"
+#include "processor/filters/SidechainFilters.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,57 @@ TEST (EngineForm, ModeChainInLanesEqualsTheChainOneChannelAtATime)
                             << ", channel " << c << ", sample " << i;
             }
         }
+}
+
+TEST (EngineForm, SidechainStageInLanesEqualsTheStageOneChannelAtATime)
+{
+    constexpr int numSamples = 2048;
+    constexpr double fs = 96000.0;
+    constexpr float a = 0.988f;
+    SidechainCutFilters lanes, plain;
+    std::array<float, 2> lanesLow { 0.1f, -0.2f }, plainLow = lanesLow;
+    juce::Random random (9);
+
+    for (auto* filters : { &lanes, &plain })
+        filters->prepare (fs);
+
+    // Runs of up to eight samples between moves of the cut-offs, as the engine hands them in.
+    std::vector<float> a0 (numSamples), a1 (numSamples), boosts (numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        a0[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+        a1[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+        boosts[(size_t) i] = 0.25f + 3.75f * random.nextFloat();
+    }
+
+    auto b0 = a0, b1 = a1;
+
+    for (int start = 0; start < numSamples; start += 8)
+    {
+        const auto hpf = 20.0f + 10.0f * (float) start / 8.0f, lpf = 18000.0f - 30.0f * (float) start / 8.0f;
+
+        for (auto* filters : { &lanes, &plain })
+            filters->updateCutoffs (hpf, lpf);
+
+        lanes.processTwoChannelsAsLanes (a0.data() + start, a1.data() + start, 8, boosts.data() + start, a, lanesLow);
+
+        for (int i = start; i < start + 8; ++i)
+            for (int c = 0; c < 2; ++c)
+            {
+                auto& x = (c == 0 ? b0 : b1)[(size_t) i];
+                plainLow[(size_t) c] = a * plainLow[(size_t) c] + (1.0f - a) * x;
+                x = plain.processSample (c, (x - plainLow[(size_t) c]) * boosts[(size_t) i] + plainLow[(size_t) c]);
+            }
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        ASSERT_EQ (a0[(size_t) i], b0[(size_t) i]) << "channel 0, sample " << i;
+        ASSERT_EQ (a1[(size_t) i], b1[(size_t) i]) << "channel 1, sample " << i;
+    }
+
+    EXPECT_EQ (lanesLow, plainLow);
 }
 
 //==============================================================================

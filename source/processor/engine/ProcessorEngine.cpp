@@ -323,6 +323,48 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
     auto lastTransientAmount = -1.0f;
     auto transientBoost = 1.0f;
 
+    // The cut-offs follow their smoothers every eighth sample and on the last one.
+    const auto movesCutoffs = [n] (int i) { return (i & 7) == 0 || i == n - 1; };
+
+    if (fast && channels == 2)
+    {
+        // Runs of samples between two cut-off moves go through both channels at once.
+        for (int start = 0; start < n;)
+        {
+            auto end = start + 1;
+
+            while (end < n && ! movesCutoffs (end))
+                ++end;
+
+            float boosts[8];
+
+            for (int i = start; i < end; ++i)
+            {
+                const auto h = hpfSmoother.getNextValue();
+                const auto l = lpfSmoother.getNextValue();
+                const auto t = transientSmoother.getNextValue();
+
+                if (t != lastTransientAmount)
+                {
+                    lastTransientAmount = t;
+                    transientBoost = tavo::gainFromDb ((t - 50.0f) * 0.02f * 12.0f);
+                }
+
+                boosts[i - start] = transientBoost;
+
+                if (i == start)
+                    sidechainCutFilters.updateCutoffs (h, l);
+            }
+
+            sidechainCutFilters.processTwoChannelsAsLanes (sidechainBuffer.getWritePointer (0) + start,
+                                                           sidechainBuffer.getWritePointer (1) + start,
+                                                           end - start, boosts, a, transientLow);
+            start = end;
+        }
+
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const auto h = hpfSmoother.getNextValue();
@@ -337,7 +379,7 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
 
         const auto boost = transientBoost;
 
-        if ((i & 7) == 0 || i == n - 1)
+        if (movesCutoffs (i))
             sidechainCutFilters.updateCutoffs (h, l);
 
         for (int c = 0; c < channels; ++c)

@@ -85,6 +85,15 @@ public:
         s2 = {};
     }
 
+    /** The design and the states of a channel, for code that runs filters of one design side by
+        side in vector lanes with the expressions of processSample. */
+    float getG() const noexcept                     { return g; }
+    float getH() const noexcept                     { return h; }
+    float getR2() const noexcept                    { return R2; }
+    Type getType() const noexcept                   { return filterType; }
+    float& firstState (int channel) noexcept        { return s1[(size_t) channel]; }
+    float& secondState (int channel) noexcept       { return s2[(size_t) channel]; }
+
     float processSample (int channel, float inputValue) noexcept
     {
         auto& ls1 = s1[(size_t) channel];
