@@ -323,6 +323,23 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
     auto lastTransientAmount = -1.0f;
     auto transientBoost = 1.0f;
 
+    // The next sample's smoothed cut-offs and transient boost.
+    struct Smoothed { float hpf, lpf, boost; };
+    const auto nextSmoothed = [&]
+    {
+        const auto h = hpfSmoother.getNextValue();
+        const auto l = lpfSmoother.getNextValue();
+        const auto t = transientSmoother.getNextValue();
+
+        if (t != lastTransientAmount)
+        {
+            lastTransientAmount = t;
+            transientBoost = tavo::gainFromDb ((t - 50.0f) * 0.02f * 12.0f);
+        }
+
+        return Smoothed { h, l, transientBoost };
+    };
+
     // The cut-offs follow their smoothers every eighth sample and on the last one.
     const auto movesCutoffs = [n] (int i) { return (i & 7) == 0 || i == n - 1; };
 
@@ -340,20 +357,11 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
 
             for (int i = start; i < end; ++i)
             {
-                const auto h = hpfSmoother.getNextValue();
-                const auto l = lpfSmoother.getNextValue();
-                const auto t = transientSmoother.getNextValue();
-
-                if (t != lastTransientAmount)
-                {
-                    lastTransientAmount = t;
-                    transientBoost = tavo::gainFromDb ((t - 50.0f) * 0.02f * 12.0f);
-                }
-
-                boosts[i - start] = transientBoost;
+                const auto next = nextSmoothed();
+                boosts[i - start] = next.boost;
 
                 if (i == start)
-                    sidechainCutFilters.updateCutoffs (h, l);
+                    sidechainCutFilters.updateCutoffs (next.hpf, next.lpf);
             }
 
             sidechainCutFilters.processTwoChannelsAsLanes (sidechainBuffer.getWritePointer (0) + start,
@@ -367,20 +375,11 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
 
     for (int i = 0; i < n; ++i)
     {
-        const auto h = hpfSmoother.getNextValue();
-        const auto l = lpfSmoother.getNextValue();
-        const auto t = transientSmoother.getNextValue();
-
-        if (t != lastTransientAmount)
-        {
-            lastTransientAmount = t;
-            transientBoost = tavo::gainFromDb ((t - 50.0f) * 0.02f * 12.0f);
-        }
-
-        const auto boost = transientBoost;
+        const auto next = nextSmoothed();
+        const auto boost = next.boost;
 
         if (movesCutoffs (i))
-            sidechainCutFilters.updateCutoffs (h, l);
+            sidechainCutFilters.updateCutoffs (next.hpf, next.lpf);
 
         for (int c = 0; c < channels; ++c)
         {
