@@ -363,18 +363,18 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 debleed.debleedHold = debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
             }
 
-            // Below the guard the level is under threshold + 6 dB: "over" is 0 and no hit is strong,
-            // so the logarithm is only taken for loud moments.
-            const auto level = detEnv > k.gLoudGuard ? levelDb (detEnv) : -100.0f;
-            auto over = detEnv > k.gLoudGuard ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f;
+            // Below the guard the level is under threshold + 6 dB: "over" is 0 and no hit is strong.
+            // Outside a hit "over" is 0 whatever the level. So the logarithm is only taken for loud
+            // moments within a hit.
             const auto hitContext = allowed && (d.trigger || newOpening || ! gate.closed);
-            const auto strongHit = hitContext && detEnv > k.gLoudGuard && level > k.thrDb + 6.0f && gate.gain > 0.98f;
-
-            if (! hitContext)
-                over = 0.0f;
+            const auto loud = hitContext && detEnv > k.gLoudGuard;
+            const auto level = loud ? levelDb (detEnv) : -100.0f;
+            const auto over = loud ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f;
+            const auto strongHit = loud && level > k.thrDb + 6.0f && gate.gain > 0.98f;
 
             const auto atRest = over == 0.0f;
-            const auto hfGain = atRest ? k.hfGainAtRest : gainFromDb (-(1.0f - over) * k.strengthDb);
+            // Needed only once the hold has run out: most loud samples lie within the hold.
+            const auto hfGainNow = [&] { return atRest ? k.hfGainAtRest : gainFromDb (-(1.0f - over) * k.strengthDb); };
             const auto hfNow = (1.0f - over) * k.hfAmount;
 
             //==============================================================================
@@ -425,11 +425,11 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     const auto t = clamp01 (float (debleed.debleedReleaseCount) / float (std::max (1, debleed.debleedReleaseLength - 1)));
                     const auto s = smootherStep (t);
                     ++debleed.debleedReleaseCount;
-                    rg = 1.0f - (s + (t - s) * k.relShape) * (1.0f - clamp01 (hfGain));
+                    rg = 1.0f - (s + (t - s) * k.relShape) * (1.0f - clamp01 (hfGainNow()));
                 }
                 else
                 {
-                    rg = clamp01 (hfGain);
+                    rg = clamp01 (hfGainNow());
                 }
             }
             else
