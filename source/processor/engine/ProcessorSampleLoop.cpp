@@ -328,9 +328,6 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                                         loudHit ? k.minOpenLong : k.minOpenShort };
             const auto newOpening = stepGate (gate, gateInput, gateSettings);
 
-            if (! mono)
-                gates[1] = gate;
-
             //==============================================================================
             // Debleed stage: when to hold the high band open.
             const auto edge = detEnv > k.gThr && ! debleed.aboveThresholdLast;
@@ -385,7 +382,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
             if (k.firPath)
             {
-                const float xg[2] = { delay0[readB] * gates[0].gain, mono ? 0.0f : delay1[readB] * gates[1].gain };
+                const float xg[2] = { delay0[readB] * gates[0].gain, mono ? 0.0f : delay1[readB] * gates[0].gain };
 
                 if (mono)
                     low[0] = firKernels.firFilters[0].processSample (xg[0]);
@@ -404,7 +401,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             {
                 for (int c = 0; c < (mono ? 1 : 2); ++c)
                 {
-                    const auto xg = (c == 0 ? dryA0 : dryA1) * gates[(size_t) c].gain;
+                    const auto xg = (c == 0 ? dryA0 : dryA1) * gates[0].gain;
                     high[c] = debleedFilters.crossoverHighPass[(size_t) c].processSample (0, xg);
                     low[c] = xg - high[c];
                 }
@@ -531,6 +528,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         if (++readA == dryDelayLength) readA = 0;
         if (++readB == dryDelayLength) readB = 0;
     }
+
+    // In stereo the second channel's gate is the first one's; the loop reads only the first.
+    if (engineActive && ! mono)
+        gates[1] = gates[0];
 }
 
 template void TAVOAPAudioProcessor::runSampleLoop<true> (juce::AudioBuffer<float>&, const ChunkConstants&, const float*,
