@@ -227,6 +227,11 @@ public:
     LearnStatus learnStatus;
 
     std::atomic<bool> debleedLiveMode { false };
+
+    /** Runs the engine in its plain form: every filter one channel at a time, every sum in order
+        and every power through std::pow. The fast form, the default, gives the same hit decisions
+        and the same output within float rounding; tests compare the two. */
+    std::atomic<bool> plainEngineForm { false };
     std::atomic<bool> displayFeedEnabled { false };
     std::atomic<int> openEditorCount { 0 };
 
@@ -301,9 +306,11 @@ private:
     tavo::ChunkSnapshot takeSnapshot() const noexcept;
     tavo::EngineTuning readEngineTuning() const noexcept;
     void resetOnChange (const tavo::ChunkSnapshot& snapshot) noexcept;
-    void filterSidechain (juce::AudioBuffer<float>& chunk, const tavo::ChunkSnapshot& snapshot, int channels) noexcept;
+    void filterSidechain (juce::AudioBuffer<float>& chunk, const tavo::ChunkSnapshot& snapshot, int channels,
+                          bool fast) noexcept;
     void updateCrossover (float crossoverHz, int numSamples) noexcept;
     void updatePeriodicity (const tavo::ChunkSnapshot& snapshot, bool engineActive, int numSamples) noexcept;
+    template <bool fast>
     void runSampleLoop (juce::AudioBuffer<float>& chunk, const tavo::ChunkConstants& constants,
                         const float* sidechain0, const float* sidechain1,
                         bool engineActive, bool displayStaged) noexcept;

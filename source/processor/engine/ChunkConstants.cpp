@@ -128,6 +128,7 @@ ChunkConstants computeChunkConstants (const ChunkSnapshot& s, const EngineTuning
     k.hfGainAtRest = gainFromDb (-(1.0f - 0.0f) * k.strengthDb);
     k.thrHfAtRest = gainFromDb (s.thrDb - (7.0f * k.hfAmount + 4.0f));
     k.levelFloorAtRest = gainFromDb (-18.0f * k.hfAmount);
+    k.levelPowerQuartersAtRest = exponentQuarters (3.5f * ((1.0f - 0.0f) * k.hfAmount));
     k.gLoudGuard = 0.999f * gainFromDb (s.thrDb + 6.0f);
 
     const auto outputGain = gainFromDb (s.outDb);

@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <iterator>
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define TAVO_SSE2_SCORE 1
+#endif
+
 namespace tavo
 {
 
@@ -175,6 +180,17 @@ namespace
             settled.weight = weightOf (term, factors);
             settleRamps (settled);
             model.weightTotal += settled.weight;
+
+            auto& lanes = model.lanes;
+            lanes.quantity[t] = settled.quantity;
+            lanes.riseOffset[t] = settled.offset[0];
+            lanes.riseScale[t] = settled.scale[0];
+            lanes.weight[t] = settled.weight;
+
+            // Far below any quantity: the falling ramp of a rise or a fall is always 1.
+            const auto hasFall = term.shape == Shape::trapezoid;
+            lanes.fallOffset[t] = hasFall ? settled.offset[1] : -1.0e30f;
+            lanes.fallScale[t] = hasFall ? settled.scale[1] : 1.0f;
         }
     }
 } // namespace
@@ -221,6 +237,79 @@ float likenessScore (const ScoreModel& model, const BandFeatures& features) noex
         const auto& term = model.terms[t];
         sum += term.weight * shapeValue (term, x[t], rising[t], falling[t]);
     }
+
+    return model.weightedMean ? sum / std::max (model.weightTotal, 1.0e-6f) : sum;
+}
+
+float likenessScoreBranchless (const ScoreModel& model, const BandFeatures& f) noexcept
+{
+    if (model.numTerms == 0)
+        return 1.0f;
+
+    constexpr auto maxTerms = ScoreModel::maxTerms;
+    const auto& lanes = model.lanes;
+
+   #if TAVO_SSE2_SCORE
+    // Every vector is built in registers and stored whole, so that no load waits on a store
+    // of a part of it.
+    const auto tiny = _mm_set1_ps (1.0e-9f);
+    alignas (16) float quantities[16];
+    _mm_store_ps (quantities, _mm_div_ps (_mm_setr_ps (f.low, f.low, f.low, f.mid),
+                                          _mm_max_ps (_mm_setr_ps (f.high + f.mid, f.high, f.mid, f.low), tiny)));
+    _mm_store_ps (quantities + 4, _mm_div_ps (_mm_setr_ps (f.mid, f.high, f.high, 0.0f),
+                                              _mm_max_ps (_mm_setr_ps (f.high, f.low, f.mid, 1.0f), tiny)));
+    _mm_store_ps (quantities + 8, _mm_setr_ps (f.midFraction, f.lowFraction + f.midFraction, f.centroid, f.hiMid));
+    _mm_store_ps (quantities + 12, _mm_setr_ps (f.excess, f.decay, 0.0f, 0.0f));
+    quantities[(int) Quantity::lowFraction] = f.lowFraction;
+
+    const auto zero = _mm_setzero_ps();
+    const auto one = _mm_set1_ps (1.0f);
+    float sum = 0.0f;
+
+    for (int t = 0; t < maxTerms; t += 4)
+    {
+        const auto* q = lanes.quantity + t;
+        const auto x = _mm_setr_ps (quantities[q[0]], quantities[q[1]], quantities[q[2]], quantities[q[3]]);
+        const auto rising  = _mm_div_ps (_mm_sub_ps (x, _mm_loadu_ps (lanes.riseOffset + t)), _mm_loadu_ps (lanes.riseScale + t));
+        const auto falling = _mm_div_ps (_mm_sub_ps (x, _mm_loadu_ps (lanes.fallOffset + t)), _mm_loadu_ps (lanes.fallScale + t));
+        const auto value = _mm_min_ps (_mm_min_ps (_mm_max_ps (rising, zero), one), _mm_min_ps (_mm_max_ps (falling, zero), one));
+
+        alignas (16) float weighted[4];
+        _mm_store_ps (weighted, _mm_mul_ps (_mm_loadu_ps (lanes.weight + t), value));
+
+        // Summed in the order of the terms, as the term-by-term form does; unused terms weigh 0.
+        for (int j = 0; j < 4; ++j)
+            sum += weighted[j];
+    }
+   #else
+    constexpr int numRatios = 8;
+    const float numerators[numRatios]   = { f.low, f.low, f.low, f.mid, f.mid, f.high, f.high, 0.0f };
+    const float denominators[numRatios] = { f.high + f.mid, f.high, f.mid, f.low, f.high, f.low, f.mid, 1.0f };
+    float quantities[16] {};
+
+    for (int r = 0; r < numRatios; ++r)
+        quantities[r] = numerators[r] / std::max (denominators[r], 1.0e-9f);
+
+    quantities[(int) Quantity::lowFraction] = f.lowFraction;
+    quantities[(int) Quantity::midFraction] = f.midFraction;
+    quantities[(int) Quantity::lowPlusMidFraction] = f.lowFraction + f.midFraction;
+    quantities[(int) Quantity::centroid] = f.centroid;
+    quantities[(int) Quantity::hiMid] = f.hiMid;
+    quantities[(int) Quantity::excess] = f.excess;
+    quantities[(int) Quantity::decay] = f.decay;
+
+    float sum = 0.0f;
+
+    for (int t = 0; t < maxTerms; ++t)
+    {
+        const auto x = quantities[lanes.quantity[t]];
+        const auto rising  = std::min (std::max ((x - lanes.riseOffset[t]) / lanes.riseScale[t], 0.0f), 1.0f);
+        const auto falling = std::min (std::max ((x - lanes.fallOffset[t]) / lanes.fallScale[t], 0.0f), 1.0f);
+
+        // Summed in the order of the terms, as the term-by-term form does; unused terms weigh 0.
+        sum += lanes.weight[t] * std::min (rising, falling);
+    }
+   #endif
 
     return model.weightedMean ? sum / std::max (model.weightTotal, 1.0e-6f) : sum;
 }

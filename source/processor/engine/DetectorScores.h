@@ -35,11 +35,26 @@ struct ScoreModel
         float offset[2] {}, scale[2] { 1.0f, 1.0f };
     };
 
+    static constexpr int maxTerms = 8;
+
     int mode = 0;
     int numTerms = 0;
-    Term terms[8];
+    Term terms[maxTerms];
     bool weightedMean = false;      // snare: divided by the sum of its weights
     float weightTotal = 0.0f;
+
+    /** The same terms laid out one array per field, for the branchless form: every term's value
+        is the smaller of its two ramps, a term without a falling ramp gets one that is always 1,
+        and the terms a mode does not use weigh 0. */
+    struct Lanes
+    {
+        int quantity[maxTerms] {};
+        float riseOffset[maxTerms] {}, riseScale[maxTerms] { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+        float fallOffset[maxTerms] {}, fallScale[maxTerms] { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+        float weight[maxTerms] {};
+    };
+
+    Lanes lanes;
 };
 
 /** Settles the mode's terms for the tuning factors and for live or "Mixing" anchors. */
@@ -48,6 +63,11 @@ ScoreModel makeScoreModel (int mode, const ScoreFactors& factors, bool mixing) n
 /** How much a moment of the signal looks like a hit of the model's drum, 0..1 (modes 1 to 3);
     1 in mode 0. */
 float likenessScore (const ScoreModel& model, const BandFeatures& features) noexcept;
+
+/** The same score without a branch per term: all quantities at once and every ramp of every
+    term in lanes. A trapezoid's value is the smaller of its rising and its falling ramp, which
+    is exactly the piecewise value, so both forms give the same result to the last bit. */
+float likenessScoreBranchless (const ScoreModel& model, const BandFeatures& features) noexcept;
 
 /** The same, settling the model on the spot. */
 float likenessScore (int mode, const BandFeatures& features, const ScoreFactors& factors, bool mixing) noexcept;

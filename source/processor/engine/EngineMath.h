@@ -56,6 +56,34 @@ inline float gainFromDb (float db) noexcept
     return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;
 }
 
+/** x (0 or more) raised to quarters / 4 by multiplications and square roots: equal to
+    std::pow (x, quarters / 4.0f) within a few units of float rounding. */
+inline float quarterPower (float x, int quarters) noexcept
+{
+    auto result = 1.0f;
+
+    for (int whole = quarters / 4; whole > 0; --whole)
+        result *= x;
+
+    const auto root = std::sqrt (x);
+
+    if ((quarters & 2) != 0)
+        result *= root;
+
+    if ((quarters & 1) != 0)
+        result *= std::sqrt (root);
+
+    return result;
+}
+
+/** The number of quarters in an exponent that is a whole number of quarters from 0 to 16, or -1
+    for any other exponent. */
+inline int exponentQuarters (float exponent) noexcept
+{
+    const auto quarters = exponent * 4.0f;
+    return quarters >= 0.0f && quarters <= 16.0f && quarters == std::round (quarters) ? (int) quarters : -1;
+}
+
 /** The coefficient of a one-pole smoother with time constant seconds at the given rate. */
 inline float onePoleCoefficient (double seconds, double sampleRate) noexcept
 {

@@ -127,6 +127,7 @@ struct ChunkConstants
     // The high band's gains while the detector is not well above the threshold, which is most
     // of the time: the same values the per-sample formulas give for "over" = 0.
     float hfGainAtRest = 1.0f, thrHfAtRest = 0.0f, levelFloorAtRest = 1.0f;
+    int levelPowerQuartersAtRest = -1;  // the level curve's exponent in quarters, -1 when not whole
     float gLoudGuard = 0.0f;            // below this detector level "over" is 0 for sure
     float outStart = 1.0f, outStep = 0.0f;
 

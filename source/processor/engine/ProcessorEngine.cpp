@@ -293,7 +293,7 @@ void TAVOAPAudioProcessor::resetOnChange (const tavo::ChunkSnapshot& s) noexcept
 }
 
 void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, const tavo::ChunkSnapshot& s,
-                                            int channels) noexcept
+                                            int channels, bool fast) noexcept
 {
     const auto n = chunk.getNumSamples();
 
@@ -314,7 +314,8 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
 
     updateModeFilters (s.mode, engineSampleRate, s.mixing);
     modeFilters.process (juce::dsp::AudioBlock<float> (sidechainBuffer).getSubBlock (0, (size_t) n)
-                                                                     .getSubsetChannelBlock (0, (size_t) channels));
+                                                                     .getSubsetChannelBlock (0, (size_t) channels),
+                         fast);
 
     const auto a = juce::jlimit (0.0f, 0.9999f, tavo::onePoleCoefficient (1.0 / (2.0 * juce::MathConstants<double>::pi * 180.0),
                                                                             engineSampleRate));
@@ -322,7 +323,9 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
     auto lastTransientAmount = -1.0f;
     auto transientBoost = 1.0f;
 
-    for (int i = 0; i < n; ++i)
+    // The next sample's smoothed cut-offs and transient boost.
+    struct Smoothed { float hpf, lpf, boost; };
+    const auto nextSmoothed = [&]
     {
         const auto h = hpfSmoother.getNextValue();
         const auto l = lpfSmoother.getNextValue();
@@ -334,10 +337,49 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
             transientBoost = tavo::gainFromDb ((t - 50.0f) * 0.02f * 12.0f);
         }
 
-        const auto boost = transientBoost;
+        return Smoothed { h, l, transientBoost };
+    };
 
-        if ((i & 7) == 0 || i == n - 1)
-            sidechainCutFilters.updateCutoffs (h, l);
+    // The cut-offs follow their smoothers every eighth sample and on the last one.
+    const auto movesCutoffs = [n] (int i) { return (i & 7) == 0 || i == n - 1; };
+
+    if (fast && channels == 2)
+    {
+        // Runs of samples between two cut-off moves go through both channels at once.
+        for (int start = 0; start < n;)
+        {
+            auto end = start + 1;
+
+            while (end < n && ! movesCutoffs (end))
+                ++end;
+
+            float boosts[8];
+
+            for (int i = start; i < end; ++i)
+            {
+                const auto next = nextSmoothed();
+                boosts[i - start] = next.boost;
+
+                if (i == start)
+                    sidechainCutFilters.updateCutoffs (next.hpf, next.lpf);
+            }
+
+            sidechainCutFilters.processTwoChannelsAsLanes (sidechainBuffer.getWritePointer (0) + start,
+                                                           sidechainBuffer.getWritePointer (1) + start,
+                                                           end - start, boosts, a, transientLow);
+            start = end;
+        }
+
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto next = nextSmoothed();
+        const auto boost = next.boost;
+
+        if (movesCutoffs (i))
+            sidechainCutFilters.updateCutoffs (next.hpf, next.lpf);
 
         for (int c = 0; c < channels; ++c)
         {
@@ -403,6 +445,7 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
     replaceNonFiniteSamples (chunk, channels, n);
 
     const auto snapshot = takeSnapshot();
+    const auto fast = ! plainEngineForm.load (std::memory_order_relaxed);
 
     takePendingLearnStats();
     takeLearnCommand (snapshot.mode);
@@ -439,7 +482,7 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
 
     if (engineActive)
     {
-        filterSidechain (chunk, snapshot, channels);
+        filterSidechain (chunk, snapshot, channels, fast);
 
         if (snapshot.mode != 0)
         {
@@ -455,7 +498,10 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
 
     updateCrossover (constants.crossoverHz, n);
 
-    runSampleLoop (chunk, constants, sidechain0, sidechain1, engineActive, displayStaged);
+    if (fast)
+        runSampleLoop<true> (chunk, constants, sidechain0, sidechain1, engineActive, displayStaged);
+    else
+        runSampleLoop<false> (chunk, constants, sidechain0, sidechain1, engineActive, displayStaged);
 
     if (displayStaged)
         pushDisplayFeed (n);

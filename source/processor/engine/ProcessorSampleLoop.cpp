@@ -58,6 +58,7 @@ namespace
     constexpr float periodicityWeight[4] = { 0.0f, 0.08f, 0.1f, 0.12f };
 } // namespace
 
+template <bool fast>
 void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const ChunkConstants& k,
                                           const float* sc0, const float* sc1,
                                           bool engineActive, bool displayStaged) noexcept
@@ -84,6 +85,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                                       k.tailFactor, k.sustainRatio, k.sustainSamples, k.attackSamples };
 
     const auto debleedActive = k.gStrength < 0.9999f;
+    const auto dotPair = fast ? tavo::fastestDotPair() : tavo::dotPairInOrder;
     const auto allowedValue = mixing ? 0.35f : 0.25f;
 
     for (int i = 0; i < n; ++i)
@@ -185,7 +187,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                 //==============================================================================
                 // Likeness score, periodicity and cymbal rejection.
-                auto score = likenessScore (k.scoreModel, f);
+                auto score = fast ? likenessScoreBranchless (k.scoreModel, f) : likenessScore (k.scoreModel, f);
 
                 auto periodic = 1.0f;
                 if ((envAbove || (d.onsetCandidate && detEnv > k.gThrM6) || fastEnv > k.gThrM2)
@@ -326,9 +328,6 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                                         loudHit ? k.minOpenLong : k.minOpenShort };
             const auto newOpening = stepGate (gate, gateInput, gateSettings);
 
-            if (! mono)
-                gates[1] = gate;
-
             //==============================================================================
             // Debleed stage: when to hold the high band open.
             const auto edge = detEnv > k.gThr && ! debleed.aboveThresholdLast;
@@ -361,18 +360,18 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 debleed.debleedHold = debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
             }
 
-            // Below the guard the level is under threshold + 6 dB: "over" is 0 and no hit is strong,
-            // so the logarithm is only taken for loud moments.
-            const auto level = detEnv > k.gLoudGuard ? levelDb (detEnv) : -100.0f;
-            auto over = detEnv > k.gLoudGuard ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f;
+            // Below the guard the level is under threshold + 6 dB: "over" is 0 and no hit is strong.
+            // Outside a hit "over" is 0 whatever the level. So the logarithm is only taken for loud
+            // moments within a hit.
             const auto hitContext = allowed && (d.trigger || newOpening || ! gate.closed);
-            const auto strongHit = hitContext && detEnv > k.gLoudGuard && level > k.thrDb + 6.0f && gate.gain > 0.98f;
-
-            if (! hitContext)
-                over = 0.0f;
+            const auto loud = hitContext && detEnv > k.gLoudGuard;
+            const auto level = loud ? levelDb (detEnv) : -100.0f;
+            const auto over = loud ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f;
+            const auto strongHit = loud && level > k.thrDb + 6.0f && gate.gain > 0.98f;
 
             const auto atRest = over == 0.0f;
-            const auto hfGain = atRest ? k.hfGainAtRest : gainFromDb (-(1.0f - over) * k.strengthDb);
+            // Needed only once the hold has run out: most loud samples lie within the hold.
+            const auto hfGainNow = [&] { return atRest ? k.hfGainAtRest : gainFromDb (-(1.0f - over) * k.strengthDb); };
             const auto hfNow = (1.0f - over) * k.hfAmount;
 
             //==============================================================================
@@ -381,20 +380,28 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             const auto ringIndex = debleed.firRingIndex;
             const auto ringRead = (ringIndex - DebleedState::firDelay + DebleedState::firRingSize) % DebleedState::firRingSize;
 
-            for (int c = 0; c < (mono ? 1 : 2); ++c)
+            if (k.firPath)
             {
-                const auto dry = k.firPath ? (c == 0 ? delay0[readB] : delay1[readB]) : (c == 0 ? dryA0 : dryA1);
-                const auto xg = dry * gates[(size_t) c].gain;
+                const float xg[2] = { delay0[readB] * gates[0].gain, mono ? 0.0f : delay1[readB] * gates[0].gain };
 
-                if (k.firPath)
+                if (mono)
+                    low[0] = firKernels.firFilters[0].processSample (xg[0]);
+                else
+                    tavo::FixedFir<FirKernelBank::numTaps>::processPair (firKernels.firFilters[0], firKernels.firFilters[1],
+                                                                        xg[0], xg[1], low, dotPair);
+
+                for (int c = 0; c < (mono ? 1 : 2); ++c)
                 {
-                    low[c] = firKernels.firFilters[(size_t) c].processSample (xg);
                     auto& ring = debleed.firDelayRing[(size_t) c];
-                    ring[(size_t) ringIndex] = xg;
+                    ring[(size_t) ringIndex] = xg[c];
                     high[c] = ring[(size_t) ringRead] - low[c];
                 }
-                else
+            }
+            else
+            {
+                for (int c = 0; c < (mono ? 1 : 2); ++c)
                 {
+                    const auto xg = (c == 0 ? dryA0 : dryA1) * gates[0].gain;
                     high[c] = debleedFilters.crossoverHighPass[(size_t) c].processSample (0, xg);
                     low[c] = xg - high[c];
                 }
@@ -415,11 +422,11 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     const auto t = clamp01 (float (debleed.debleedReleaseCount) / float (std::max (1, debleed.debleedReleaseLength - 1)));
                     const auto s = smootherStep (t);
                     ++debleed.debleedReleaseCount;
-                    rg = 1.0f - (s + (t - s) * k.relShape) * (1.0f - clamp01 (hfGain));
+                    rg = 1.0f - (s + (t - s) * k.relShape) * (1.0f - clamp01 (hfGainNow()));
                 }
                 else
                 {
-                    rg = clamp01 (hfGain);
+                    rg = clamp01 (hfGainNow());
                 }
             }
             else
@@ -454,7 +461,9 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 {
                     const auto r = juce::jlimit (1.0e-6f, 1.0f, debleed.hfEnvelope / std::max (thrHf, 1.0e-6f));
                     const auto levelFloor = atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow);
-                    target = std::max (std::pow (r, 3.5f * hfNow), levelFloor);
+                    const auto quarters = atRest ? k.levelPowerQuartersAtRest : -1;
+                    const auto curve = fast && quarters >= 0 ? quarterPower (r, quarters) : std::pow (r, 3.5f * hfNow);
+                    target = std::max (curve, levelFloor);
                 }
 
                 const auto c = target <= debleed.levelGain ? k.holdCoefficient : k.e2;
@@ -519,4 +528,13 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         if (++readA == dryDelayLength) readA = 0;
         if (++readB == dryDelayLength) readB = 0;
     }
+
+    // In stereo the second channel's gate is the first one's; the loop reads only the first.
+    if (engineActive && ! mono)
+        gates[1] = gates[0];
 }
+
+template void TAVOAPAudioProcessor::runSampleLoop<true> (juce::AudioBuffer<float>&, const ChunkConstants&, const float*,
+                                                         const float*, bool, bool) noexcept;
+template void TAVOAPAudioProcessor::runSampleLoop<false> (juce::AudioBuffer<float>&, const ChunkConstants&, const float*,
+                                                          const float*, bool, bool) noexcept;

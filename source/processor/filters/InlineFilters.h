@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "processor/filters/DotKernels.h"
+
 #include <array>
 #include <cmath>
 
@@ -83,6 +85,15 @@ public:
         s2 = {};
     }
 
+    /** The design and the states of a channel, for code that runs filters of one design side by
+        side in vector lanes with the expressions of processSample. */
+    float getG() const noexcept                     { return g; }
+    float getH() const noexcept                     { return h; }
+    float getR2() const noexcept                    { return R2; }
+    Type getType() const noexcept                   { return filterType; }
+    float& firstState (int channel) noexcept        { return s1[(size_t) channel]; }
+    float& secondState (int channel) noexcept       { return s2[(size_t) channel]; }
+
     float processSample (int channel, float inputValue) noexcept
     {
         auto& ls1 = s1[(size_t) channel];
@@ -144,8 +155,7 @@ public:
     {
         jassert (coefficients != nullptr && coefficients->getFilterSize() == (size_t) numTaps);
 
-        buffer[(size_t) position] = sample;
-        buffer[(size_t) (position + numTaps)] = sample;
+        push (sample);
 
         const auto* taps = coefficients->getRawCoefficients();
         const auto* x = buffer.data() + position;
@@ -165,13 +175,47 @@ public:
 
         out += ((partial[0] + partial[4]) + (partial[1] + partial[5])) + ((partial[2] + partial[6]) + (partial[3] + partial[7]));
 
-        position = position == 0 ? numTaps - 1 : position - 1;
+        advance();
         return out;
+    }
+
+    /** One sample through each of two filters that run the same kernel (the two channels of the
+        crossover), both dot products in one pass of the given kernel over the taps. Filters that
+        do not share their kernel and position run one after the other. */
+    static void processPair (FixedFir& first, FixedFir& second, float a, float b, float* out, DotPairFunction dot) noexcept
+    {
+        if (first.coefficients != second.coefficients || first.position != second.position)
+        {
+            out[0] = first.processSample (a);
+            out[1] = second.processSample (b);
+            return;
+        }
+
+        jassert (first.coefficients != nullptr && first.coefficients->getFilterSize() == (size_t) numTaps);
+
+        // The new samples meet tap 0 here; the kernel reads only samples stored at least one
+        // sample earlier, so no vector load has to wait for the stores just made.
+        first.push (a);
+        second.push (b);
+        const auto* taps = first.coefficients->getRawCoefficients();
+        dot (taps + 1, first.buffer.data() + first.position + 1, second.buffer.data() + second.position + 1, numTaps - 1, out);
+        out[0] += taps[0] * a;
+        out[1] += taps[0] * b;
+        first.advance();
+        second.advance();
     }
 
     juce::dsp::FIR::Coefficients<float>::Ptr coefficients;
 
 private:
+    void push (float sample) noexcept
+    {
+        buffer[(size_t) position] = sample;
+        buffer[(size_t) (position + numTaps)] = sample;
+    }
+
+    void advance() noexcept     { position = position == 0 ? numTaps - 1 : position - 1; }
+
     std::array<float, (size_t) (2 * numTaps)> buffer {};
     int position = 0;
 };

@@ -3,6 +3,11 @@
 
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define TAVO_SSE2_LANES 1
+#endif
+
 namespace
 {
     constexpr float butterworthQ = 0.707f;
@@ -125,7 +130,7 @@ bool ModeFilterChain::update (const ModeFilterDesign& d, int mode, bool mixing, 
     return true;
 }
 
-void ModeFilterChain::process (juce::dsp::AudioBlock<float> block) noexcept
+void ModeFilterChain::process (juce::dsp::AudioBlock<float> block, bool channelsAsLanes) noexcept
 {
     const float* coefficients[numStages] = {
         modeHighPass.get<0>().state->getRawCoefficients(), modeHighPass.get<1>().state->getRawCoefficients(),
@@ -138,6 +143,16 @@ void ModeFilterChain::process (juce::dsp::AudioBlock<float> block) noexcept
 
     const auto channels = std::min (block.getNumChannels(), numChannels);
     const auto numSamples = block.getNumSamples();
+
+   #if TAVO_SSE2_LANES
+    if (channelsAsLanes && channels == 2)
+    {
+        processTwoChannelsAsLanes (block.getChannelPointer (0), block.getChannelPointer (1), numSamples, coefficients, bypassed);
+        return;
+    }
+   #else
+    juce::ignoreUnused (channelsAsLanes);
+   #endif
 
     for (size_t c = 0; c < channels; ++c)
     {
@@ -167,4 +182,57 @@ void ModeFilterChain::process (juce::dsp::AudioBlock<float> block) noexcept
             juce::dsp::util::snapToZero (state[1]);
         }
     }
+}
+
+void ModeFilterChain::processTwoChannelsAsLanes (float* first, float* second, size_t numSamples,
+                                                 const float* const* coefficients, const bool* bypassed) noexcept
+{
+   #if TAVO_SSE2_LANES
+    // Lane 0 carries the first channel, lane 1 the second; lanes 2 and 3 run on zeros. Every lane
+    // goes through the scalar expressions below in the same order, without fused operations.
+    __m128 k[numStages][5], bypassMask[numStages], state0[numStages], state1[numStages];
+
+    for (size_t s = 0; s < numStages; ++s)
+    {
+        for (size_t j = 0; j < 5; ++j)
+            k[s][j] = _mm_set1_ps (coefficients[s][j]);
+
+        bypassMask[s] = _mm_castsi128_ps (_mm_set1_epi32 (bypassed[s] ? -1 : 0));
+        state0[s] = _mm_set_ps (0.0f, 0.0f, cascadeState[1][s][0], cascadeState[0][s][0]);
+        state1[s] = _mm_set_ps (0.0f, 0.0f, cascadeState[1][s][1], cascadeState[0][s][1]);
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        auto x = _mm_unpacklo_ps (_mm_set_ss (first[i]), _mm_set_ss (second[i]));
+
+        for (size_t s = 0; s < numStages; ++s)
+        {
+            const auto output = _mm_add_ps (_mm_mul_ps (x, k[s][0]), state0[s]);
+            state0[s] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, k[s][1]), _mm_mul_ps (output, k[s][3])), state1[s]);
+            state1[s] = _mm_sub_ps (_mm_mul_ps (x, k[s][2]), _mm_mul_ps (output, k[s][4]));
+            x = _mm_or_ps (_mm_and_ps (bypassMask[s], x), _mm_andnot_ps (bypassMask[s], output));
+        }
+
+        first[i] = _mm_cvtss_f32 (x);
+        second[i] = _mm_cvtss_f32 (_mm_shuffle_ps (x, x, 1));
+    }
+
+    for (size_t s = 0; s < numStages; ++s)
+    {
+        alignas (16) float lanes0[4], lanes1[4];
+        _mm_store_ps (lanes0, state0[s]);
+        _mm_store_ps (lanes1, state1[s]);
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            auto& state = cascadeState[c][s];
+            state = { lanes0[c], lanes1[c] };
+            juce::dsp::util::snapToZero (state[0]);
+            juce::dsp::util::snapToZero (state[1]);
+        }
+    }
+   #else
+    juce::ignoreUnused (first, second, numSamples, coefficients, bypassed);
+   #endif
 }

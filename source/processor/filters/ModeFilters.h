@@ -57,8 +57,10 @@ public:
     bool update (const ModeFilterDesign& design, int mode, bool mixing, double sampleRate) noexcept;
 
     /** Runs the block through high-pass, band 1 to 4 and low-pass, in place; channels beyond the
-        prepared ones are left alone. */
-    void process (juce::dsp::AudioBlock<float> block) noexcept;
+        prepared ones are left alone. With channelsAsLanes, two channels run side by side in the
+        lanes of one vector register, with the same expressions and the same results to the bit;
+        otherwise one channel after the other. */
+    void process (juce::dsp::AudioBlock<float> block, bool channelsAsLanes = true) noexcept;
 
     TwoStages modeHighPass;
     std::array<Stage, 4> modeBands;
@@ -83,4 +85,6 @@ private:
     std::array<std::array<std::array<float, 2>, numStages>, maxChannels> cascadeState {};
 
     bool matchesCache (const ModeFilterDesign& design, int mode, bool mixing, double sampleRate) const noexcept;
+    void processTwoChannelsAsLanes (float* first, float* second, size_t numSamples,
+                                    const float* const* coefficients, const bool* bypassed) noexcept;
 };

@@ -1,0 +1,338 @@
+// The engine's fast form against its plain form: the lane and vector kernels give what the
+// one-at-a-time forms give, and the whole engine makes the same hit decisions with the same output.
+
+#include "EngineTestSupport.h"
+#include "processor/engine/DetectorScores.h"
+#include "processor/engine/EngineMath.h"
+#include "processor/filters/DotKernels.h"
+#include "processor/filters/ModeFilters.h"
+#include "processor/filters/SidechainFilters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+
+using namespace tavo::test;
+
+//==============================================================================
+TEST (EngineForm, BranchlessLikenessScoreEqualsTheTermByTermScore)
+{
+    // Features across and beyond every anchor of every term, with the tuning factors at their
+    // limits and in between; both forms must agree to the last bit.
+    juce::Random random (11);
+    const tavo::ScoreFactors factorSets[] = { {}, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f }, { 2.0f, 2.0f, 2.0f, 2.0f, 2.0f },
+                                              { 0.5f, 1.5f, 2.0f, 0.25f, 1.0f } };
+
+    for (int mode = 0; mode < 4; ++mode)
+        for (const auto mixing : { false, true })
+            for (const auto& factors : factorSets)
+            {
+                const auto model = tavo::makeScoreModel (mode, factors, mixing);
+
+                for (int trial = 0; trial < 2000; ++trial)
+                {
+                    tavo::BandFeatures f;
+                    const auto scale = std::pow (10.0f, random.nextFloat() * 6.0f - 5.0f);
+                    f.low = trial % 7 == 0 ? 0.0f : random.nextFloat() * scale;
+                    f.mid = trial % 11 == 0 ? 0.0f : random.nextFloat() * scale;
+                    f.high = trial % 13 == 0 ? 0.0f : random.nextFloat() * scale;
+                    const auto sum = f.low + f.mid + f.high + 1.0e-9f;
+                    f.lowFraction = f.low / sum;
+                    f.midFraction = f.mid / sum;
+                    f.centroid = (f.mid * 220.0f + f.low * 72.0f + f.high * 3200.0f) / sum;
+                    f.hiMid = f.high / (f.mid + 1.0e-9f);
+                    f.excess = random.nextFloat();
+                    f.decay = random.nextFloat();
+
+                    ASSERT_EQ (tavo::likenessScoreBranchless (model, f), tavo::likenessScore (model, f))
+                        << "mode " << mode << (mixing ? " mixing" : " live") << ", trial " << trial;
+                }
+            }
+}
+
+TEST (EngineForm, FastestDotPairEqualsTheSumInOrderWithinRounding)
+{
+    juce::Random random (5);
+
+    for (const auto n : { 1, 7, 8, 15, 16, 17, 128, 129 })
+    {
+        std::vector<float> taps ((size_t) n), a ((size_t) n), b ((size_t) n);
+
+        for (int k = 0; k < n; ++k)
+        {
+            taps[(size_t) k] = random.nextFloat() * 2.0f - 1.0f;
+            a[(size_t) k] = random.nextFloat() * 2.0f - 1.0f;
+            b[(size_t) k] = random.nextFloat() * 2.0f - 1.0f;
+        }
+
+        float fast[2] {}, plain[2] {};
+        tavo::fastestDotPair() (taps.data(), a.data(), b.data(), n, fast);
+        tavo::dotPairInOrder (taps.data(), a.data(), b.data(), n, plain);
+
+        double magnitude[2] {};
+
+        for (int k = 0; k < n; ++k)
+        {
+            magnitude[0] += std::abs ((double) taps[(size_t) k] * a[(size_t) k]);
+            magnitude[1] += std::abs ((double) taps[(size_t) k] * b[(size_t) k]);
+        }
+
+        for (int c = 0; c < 2; ++c)
+            EXPECT_NEAR (fast[c], plain[c], 1.0e-6 * magnitude[c]) << n << " taps, channel " << c;
+    }
+}
+
+TEST (EngineForm, QuarterPowersEqualStdPowWithinRounding)
+{
+    // The level curve's exponent is 3.5 x the high-band amount: 1.75 at "Debleed" 50.
+    EXPECT_EQ (tavo::exponentQuarters (3.5f * 0.5f), 7);
+    EXPECT_EQ (tavo::exponentQuarters (3.5f * 1.0f), 14);
+    EXPECT_EQ (tavo::exponentQuarters (0.0f), 0);
+    EXPECT_EQ (tavo::exponentQuarters (3.5f * 0.3f), -1);
+    EXPECT_EQ (tavo::exponentQuarters (5.25f), -1);
+
+    for (int quarters = 0; quarters <= 16; ++quarters)
+        for (const auto x : { 1.0e-6f, 3.7e-4f, 0.01f, 0.2f, 0.5f, 0.77f, 0.999f, 1.0f })
+        {
+            const auto expected = std::pow (x, quarters / 4.0f);
+            EXPECT_NEAR (tavo::quarterPower (x, quarters), expected, 1.0e-6f * expected) << x << " ^ " << quarters << "/4";
+        }
+}
+
+TEST (EngineForm, ModeChainInLanesEqualsTheChainOneChannelAtATime)
+{
+    constexpr int numSamples = 4096;
+
+    for (int mode = 1; mode < 4; ++mode)
+        for (const auto mixing : { false, true })
+        {
+            const auto fs = 48000.0;
+            TuningTable tuning;
+            ModeFilterChain lanes, plain;
+
+            for (auto* chain : { &lanes, &plain })
+            {
+                chain->prepare ({ fs, (juce::uint32) numSamples, 2 });
+                chain->update (buildModeFilterDesign (tuning, mode, mixing), mode, mixing, fs);
+            }
+
+            juce::AudioBuffer<float> a (2, numSamples), b (2, numSamples);
+            juce::Random random (3);
+
+            // Two blocks, so that the states carried from one to the next are compared too.
+            for (int block = 0; block < 2; ++block)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < numSamples; ++i)
+                        a.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
+
+                b.makeCopyOf (a);
+                lanes.process (juce::dsp::AudioBlock<float> (a), true);
+                plain.process (juce::dsp::AudioBlock<float> (b), false);
+
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < numSamples; ++i)
+                        ASSERT_EQ (a.getSample (c, i), b.getSample (c, i))
+                            << "mode " << mode << (mixing ? " mixing" : " live") << ", block " << block
+                            << ", channel " << c << ", sample " << i;
+            }
+        }
+}
+
+TEST (EngineForm, SidechainStageInLanesEqualsTheStageOneChannelAtATime)
+{
+    constexpr int numSamples = 2048;
+    constexpr double fs = 96000.0;
+    constexpr float a = 0.988f;
+    SidechainCutFilters lanes, plain;
+    std::array<float, 2> lanesLow { 0.1f, -0.2f }, plainLow = lanesLow;
+    juce::Random random (9);
+
+    for (auto* filters : { &lanes, &plain })
+        filters->prepare (fs);
+
+    // Runs of up to eight samples between moves of the cut-offs, as the engine hands them in.
+    std::vector<float> a0 (numSamples), a1 (numSamples), boosts (numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        a0[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+        a1[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+        boosts[(size_t) i] = 0.25f + 3.75f * random.nextFloat();
+    }
+
+    auto b0 = a0, b1 = a1;
+
+    for (int start = 0; start < numSamples; start += 8)
+    {
+        const auto hpf = 20.0f + 10.0f * (float) start / 8.0f, lpf = 18000.0f - 30.0f * (float) start / 8.0f;
+
+        for (auto* filters : { &lanes, &plain })
+            filters->updateCutoffs (hpf, lpf);
+
+        lanes.processTwoChannelsAsLanes (a0.data() + start, a1.data() + start, 8, boosts.data() + start, a, lanesLow);
+
+        for (int i = start; i < start + 8; ++i)
+            for (int c = 0; c < 2; ++c)
+            {
+                auto& x = (c == 0 ? b0 : b1)[(size_t) i];
+                plainLow[(size_t) c] = a * plainLow[(size_t) c] + (1.0f - a) * x;
+                x = plain.processSample (c, (x - plainLow[(size_t) c]) * boosts[(size_t) i] + plainLow[(size_t) c]);
+            }
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        ASSERT_EQ (a0[(size_t) i], b0[(size_t) i]) << "channel 0, sample " << i;
+        ASSERT_EQ (a1[(size_t) i], b1[(size_t) i]) << "channel 1, sample " << i;
+    }
+
+    EXPECT_EQ (lanesLow, plainLow);
+}
+
+//==============================================================================
+struct FormCase
+{
+    int mode;
+    bool mixing;
+    bool liveCrossover;
+    int numChannels;
+    float debleed;      // 50: the level curve's power is 1.75, taken by square roots; 80: a power of 2.8
+};
+
+std::string formCaseName (const testing::TestParamInfo<FormCase>& info)
+{
+    static const char* modes[] = { "Basic", "Kick", "Snare", "Toms" };
+    const auto& c = info.param;
+    return std::string (modes[c.mode]) + (c.mixing ? "Mixing" : "Live")
+         + (c.liveCrossover ? "LiveCrossover" : "FirCrossover") + (c.numChannels == 1 ? "Mono" : "Stereo")
+         + "Debleed" + std::to_string ((int) c.debleed);
+}
+
+/** Drum hits of several kinds over bleed and cymbal-like noise, different in the two channels,
+    with hits that fall across block ends and a quiet stretch in which the gate closes. */
+std::vector<Signal> makeDrumSession (double fs, int numChannels)
+{
+    const auto length = (int) (fs * 2.5);
+    std::vector<Signal> channels ((size_t) numChannels, Signal ((size_t) length, 0.0f));
+    juce::Random random (21);
+
+    struct Hit { double seconds, hz, level, decay; };
+    const Hit hits[] = { { 0.05, 60.0, 0.8, 0.08 }, { 0.31, 190.0, 0.6, 0.05 }, { 0.52, 110.0, 0.7, 0.12 },
+                         { 0.74, 60.0, 0.25, 0.06 }, { 0.9, 240.0, 0.9, 0.04 }, { 1.6, 85.0, 0.7, 0.2 },
+                         { 1.8, 180.0, 0.4, 0.03 }, { 2.05, 60.0, 0.9, 0.1 } };
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto& s = channels[(size_t) c];
+
+        for (const auto& hit : hits)
+        {
+            const auto start = (int) (hit.seconds * fs) + 37 * c;
+            addSine (s, fs, hit.hz, hit.level * (c == 0 ? 1.0 : 0.7), start, length, hit.decay);
+            addSine (s, fs, hit.hz * 2.7, hit.level * 0.3, start, length, hit.decay * 0.5);
+        }
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto cymbal = (i / (int) (0.25 * fs)) % 2 == 1 ? 0.08f : 0.01f;
+            s[(size_t) i] += cymbal * (random.nextFloat() * 2.0f - 1.0f);
+        }
+
+        // A quiet stretch from 1.1 s to 1.5 s.
+        for (int i = (int) (1.1 * fs); i < (int) (1.5 * fs); ++i)
+            s[(size_t) i] *= 0.001f;
+    }
+
+    return channels;
+}
+
+class EngineFormEquivalence : public testing::TestWithParam<FormCase> {};
+
+TEST_P (EngineFormEquivalence, SameHitDecisionsAndOutputWithinFloatRounding)
+{
+    const auto& c = GetParam();
+    constexpr double fs = 48000.0;
+    const ParameterValues values = { { "Mode", (float) c.mode }, { "Mixing", c.mixing ? 1.0f : 0.0f },
+                                     { "Debleed", c.debleed }, { "Threshold", -30.0f }, { "Reduction", -120.0f },
+                                     { "Tail", 60.0f }, { "Hold", 10.0f } };
+
+    EngineRig fast (fs, values, 512), plain (fs, values, 512);
+    plain.processor->plainEngineForm.store (true);
+
+    for (auto* rig : { &fast, &plain })
+        rig->processor->debleedLiveMode.store (c.liveCrossover);
+
+    const auto input = makeDrumSession (fs, c.numChannels);
+
+    // Blocks of 300 samples, so that look-ahead scans are cut at block ends.
+    const auto fastOut = fast.run (input, 300);
+    const auto plainOut = plain.run (input, 300);
+
+    for (int ch = 0; ch < c.numChannels; ++ch)
+    {
+        const auto& f = fastOut[(size_t) ch];
+        const auto& p = plainOut[(size_t) ch];
+        const auto level = peak (p, 0, (int) p.size());
+
+        // The gate opens and closes in this run: a floor of -120 dB makes every differing hit
+        // decision a difference of the whole signal. Windows of 10 ms, the output read one latency
+        // later than the input.
+        ASSERT_GT (level, 0.1);
+        const auto latency = plain.processor->getLatencySamples();
+        const auto window = (int) (0.01 * fs);
+        int openWindows = 0, closedWindows = 0;
+
+        for (int start = 0; start + window + latency <= (int) p.size(); start += window)
+        {
+            const auto in = rms (input[(size_t) ch], start, start + window);
+            const auto out = rms (p, start + latency, start + latency + window);
+            openWindows += out > 0.5 * in ? 1 : 0;
+            closedWindows += out < 1.0e-3 * in ? 1 : 0;
+        }
+
+        ASSERT_GT (openWindows, 5);
+        ASSERT_GT (closedWindows, 0);
+
+        int firstDifference = -1;
+        double largest = 0.0;
+
+        // Relative to the output's peak: the crossover's 129-tap sums round differently in the two
+        // forms, and where their result nearly cancels against the delayed signal a few units of
+        // rounding of the sum are more than 1e-6 of that one sample.
+        for (size_t i = 0; i < p.size(); ++i)
+        {
+            const auto difference = std::abs ((double) f[i] - p[i]) / level;
+            largest = std::max (largest, difference);
+
+            if (difference > 1.0e-6 && firstDifference < 0)
+                firstDifference = (int) i;
+        }
+
+        EXPECT_LT (firstDifference, 0) << "channel " << ch << ": first difference at sample " << firstDifference
+                                       << " (fast " << f[(size_t) std::max (0, firstDifference)] << ", plain "
+                                       << p[(size_t) std::max (0, firstDifference)] << "), largest relative " << largest;
+    }
+}
+
+std::vector<FormCase> allFormCases()
+{
+    std::vector<FormCase> cases;
+
+    for (int mode = 0; mode < 4; ++mode)
+        for (const auto mixing : { false, true })
+            for (const auto liveCrossover : { false, true })
+                cases.push_back ({ mode, mixing, liveCrossover, 2, mode % 2 == 0 ? 50.0f : 80.0f });
+
+    cases.push_back ({ 3, true, false, 1, 50.0f });
+    cases.push_back ({ 2, false, false, 1, 80.0f });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryModeAndCrossover, EngineFormEquivalence, testing::ValuesIn (allFormCases()), formCaseName);
+
+} // namespace
