@@ -251,7 +251,9 @@ TEST (BlockSize, HowFarTheOpeningsMoveInEveryMode)
                              m.differingSamples, (double) m.largestDifference);
 
                 if (mode == 0)
+                {
                     EXPECT_EQ (m.differingSamples, 0) << blockName (blockSize);
+                }
             }
         }
     }
