@@ -4,6 +4,7 @@
 #include "controls/WaveformGeometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -58,15 +59,18 @@ namespace
 }
 
 //==============================================================================
+void WaveformRaster::RowMarks::reset (int rows)
+{
+    words.assign ((size_t) (rows + 2) / 64 + 1, 0);
+}
+
 void WaveformRaster::ColumnCoverage::reset (int rows)
 {
     partial.assign ((size_t) rows + 2, 0.0f);
     diff.assign ((size_t) rows + 2, 0.0f);
-    first = std::numeric_limits<int>::max();
-    last = -1;
 }
 
-void WaveformRaster::ColumnCoverage::addSpan (float from, float to, float weight, int rowLimit)
+void WaveformRaster::ColumnCoverage::addSpan (float from, float to, float weight, int rowLimit, RowMarks& marks)
 {
     from = std::max (from, 0.0f);
     to = std::min (to, (float) rowLimit);
@@ -89,20 +93,11 @@ void WaveformRaster::ColumnCoverage::addSpan (float from, float to, float weight
         partial[(size_t) b] += weight * (to - (float) b);
     }
 
-    first = std::min (first, a);
-    last = std::max (last, b);
-}
-
-void WaveformRaster::ColumnCoverage::clearTouched()
-{
-    if (last >= first)
-    {
-        std::fill (partial.begin() + first, partial.begin() + last + 2, 0.0f);
-        std::fill (diff.begin() + first, diff.begin() + last + 2, 0.0f);
-    }
-
-    first = std::numeric_limits<int>::max();
-    last = -1;
+    // The partial rows differ from their neighbours below; the full rows change at a + 1 and b.
+    marks.mark (a);
+    marks.mark (a + 1);
+    marks.mark (b);
+    marks.mark (b + 1);
 }
 
 //==============================================================================
@@ -122,6 +117,8 @@ void WaveformRaster::prepare (const Scene& scene)
 
         for (auto* coverage : { &fillCoverage, &inputCoverage, &detectorCoverage })
             coverage->reset (height);
+
+        changedRows.reset (height);
     }
 
     originX = scene.area.getX();
@@ -399,13 +396,13 @@ void WaveformRaster::composeColumn (const Scene& scene, int column, juce::Image:
             const auto level = inputCurve.value[g];
 
             if (std::isfinite (level))
-                fillCoverage.addSpan (level - areaY, infinity, sampleWidth, fillLimit);
+                fillCoverage.addSpan (level - areaY, infinity, sampleWidth, fillLimit, changedRows);
 
-            inputCoverage.addSpan (inputTop[g] - areaY, inputBottom[g] - areaY, sampleWidth, lineLimit);
+            inputCoverage.addSpan (inputTop[g] - areaY, inputBottom[g] - areaY, sampleWidth, lineLimit, changedRows);
         }
 
         if (hasDetector)
-            detectorCoverage.addSpan (detectorTop[g] - areaY, detectorBottom[g] - areaY, sampleWidth, lineLimit);
+            detectorCoverage.addSpan (detectorTop[g] - areaY, detectorBottom[g] - areaY, sampleWidth, lineLimit, changedRows);
     }
 
     // The edge fades: a gradient of the plot colour across x, over the rows from 7.5 to their bottom.
@@ -459,79 +456,77 @@ void WaveformRaster::composeColumn (const Scene& scene, int column, juce::Image:
         return colour.toPixel();
     };
 
-    const auto put = [&] (int row, juce::PixelRGB pixel)
+    const auto stride = pixels.lineStride;
+    auto* const columnStart = pixels.getPixelPointer (column, 0);
+
+    const auto paintRows = [&] (int from, int to, juce::PixelRGB pixel)
     {
-        *reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (column, row)) = pixel;
+        auto* p = columnStart + from * stride;
+
+        for (int row = from; row < to; ++row, p += stride)
+            *reinterpret_cast<juce::PixelRGB*> (p) = pixel;
     };
 
-    // Rows where the colour can only change at the threshold clip or at the fades' ends.
-    const auto firstFullFade = std::clamp ((int) std::ceil (traceTop - areaY), 0, rows);
-    const auto endFullFade = std::clamp ((int) std::floor (scene.fadeBottom - areaY), firstFullFade, rows);
+    // Besides the coverages' own rows, the colour changes at the threshold clip and at both ends
+    // of the fades.
+    const auto fadeTopRow = (int) std::floor (traceTop - areaY);
+    const auto fadeBottomRow = (int) std::floor (scene.fadeBottom - areaY);
 
-    const auto writeRun = [&] (int from, int to, float fillCover)
-    {
-        for (int row = from; row < to;)
-        {
-            auto end = to;
-
-            if (row < firstFullFade || row >= endFullFade)
-                end = row + 1;
-            else
-                end = std::min ({ end, endFullFade, row < aboveRows ? aboveRows : to });
-
-            const auto pixel = pixelAt (row, fillCover, 0.0f, 0.0f, fadeAt (row));
-
-            for (; row < end; ++row)
-                put (row, pixel);
-        }
-    };
-
-    const auto first = std::min ({ fillCoverage.first, inputCoverage.first, detectorCoverage.first });
-    const auto last = std::min (rows - 1, std::max ({ fillCoverage.last, inputCoverage.last, detectorCoverage.last }));
-
-    if (last < first)
-    {
-        writeRun (0, rows, 0.0f);
-        return;
-    }
-
-    writeRun (0, first, 0.0f);
+    for (const auto row : { 0, aboveRows, fadeTopRow, fadeTopRow + 1, fadeBottomRow, fadeBottomRow + 1 })
+        changedRows.mark (std::clamp (row, 0, rows));
 
     float fillRun = 0.0f, inputRun = 0.0f, detectorRun = 0.0f;
-    float lastFill = -1.0f, lastInput = -1.0f, lastDetector = -1.0f;
-    bool lastAbove = false;
-    juce::PixelRGB pixel;
+    auto runFrom = 0;                   // the rows from here to the next marked one share a colour
+    juce::PixelRGB pixel;               // the last pixel composed, and the row it was composed for
+    auto pixelRow = -1;
+    auto pixelPartial = true;           // whether it saw a partial coverage
 
-    for (int row = first; row <= last; ++row)
+    const auto paintRun = [&] (int to)
     {
-        const auto r = (size_t) row;
-        fillRun += fillCoverage.diff[r];
-        inputRun += inputCoverage.diff[r];
-        detectorRun += detectorCoverage.diff[r];
+        if (to <= runFrom)
+            return;
 
-        const auto fillCover = fillRun + fillCoverage.partial[r];
-        const auto inputCover = inputRun + inputCoverage.partial[r];
-        const auto detectorCover = detectorRun + detectorCoverage.partial[r];
-        const auto above = row < aboveRows;
-        const auto fullFade = row >= firstFullFade && row < endFullFade;
+        if (pixelPartial || pixelRow < 0 || fadeAt (runFrom) != fadeAt (pixelRow))
+            pixel = pixelAt (runFrom, fillRun, inputRun, detectorRun, fadeAt (runFrom));
 
-        // Runs of equal coverage inside the busy rows share one colour.
-        if (! fullFade || fillCover != lastFill || inputCover != lastInput || detectorCover != lastDetector
-            || above != lastAbove)
+        paintRows (runFrom, to, pixel);
+        pixelRow = runFrom;
+        pixelPartial = false;
+    };
+
+    for (size_t w = 0; w < changedRows.words.size(); ++w)
+    {
+        for (auto bits = changedRows.words[w]; bits != 0; bits &= bits - 1)
         {
-            pixel = pixelAt (row, fillCover, inputCover, detectorCover, fullFade ? 1.0f : fadeAt (row));
-            lastFill = fullFade ? fillCover : -1.0f;
-            lastInput = inputCover;
-            lastDetector = detectorCover;
-            lastAbove = above;
+            const auto row = (int) (w * 64) + std::countr_zero (bits);
+            const auto r = (size_t) row;
+
+            if (row < rows)
+            {
+                paintRun (row);
+
+                fillRun += fillCoverage.diff[r];
+                inputRun += inputCoverage.diff[r];
+                detectorRun += detectorCoverage.diff[r];
+
+                const auto fillPartial = fillCoverage.partial[r];
+                const auto inputPartial = inputCoverage.partial[r];
+                const auto detectorPartial = detectorCoverage.partial[r];
+                pixel = pixelAt (row, fillRun + fillPartial, inputRun + inputPartial,
+                                 detectorRun + detectorPartial, fadeAt (row));
+                paintRows (row, row + 1, pixel);
+                pixelRow = row;
+                pixelPartial = fillPartial != 0.0f || inputPartial != 0.0f || detectorPartial != 0.0f;
+                runFrom = row + 1;
+            }
+
+            fillCoverage.clearRow (r);
+            inputCoverage.clearRow (r);
+            detectorCoverage.clearRow (r);
         }
 
-        put (row, pixel);
+        changedRows.words[w] = 0;
     }
 
-    writeRun (last + 1, rows, fillRun);
-
-    fillCoverage.clearTouched();
-    inputCoverage.clearTouched();
-    detectorCoverage.clearTouched();
+    paintRun (rows);
 }

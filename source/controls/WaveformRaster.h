@@ -65,16 +65,25 @@ private:
         std::vector<Run> runs;
     };
 
+    /** The rows of the column being built from which the colour may differ from the row above;
+        between two marked rows every row has the same colour. */
+    struct RowMarks
+    {
+        std::vector<juce::uint64> words;
+
+        void reset (int rows);
+        void mark (int row) noexcept    { words[(size_t) row >> 6] |= juce::uint64 { 1 } << (row & 63); }
+    };
+
     /** Coverage of one shape in the column being built: fractional parts per row, and the
-        differences of its fully covered rows. */
+        differences of its fully covered rows. Every row it writes to is marked. */
     struct ColumnCoverage
     {
         std::vector<float> partial, diff;
-        int first = 0, last = -1;
 
         void reset (int rows);
-        void addSpan (float from, float to, float weight, int rowLimit);
-        void clearTouched();
+        void addSpan (float from, float to, float weight, int rowLimit, RowMarks&);
+        void clearRow (size_t row) noexcept     { partial[row] = 0.0f; diff[row] = 0.0f; }
     };
 
     void prepare (const Scene&);
@@ -90,5 +99,6 @@ private:
     Curve inputCurve, detectorCurve;
     std::vector<float> inputTop, inputBottom, detectorTop, detectorBottom, pointY;
     ColumnCoverage fillCoverage, inputCoverage, detectorCoverage;
+    RowMarks changedRows;
     bool hasInput = false, hasDetector = false;
 };
