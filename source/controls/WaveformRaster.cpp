@@ -361,18 +361,51 @@ void WaveformRaster::outline (const Curve& curve, float radius, std::vector<floa
         edge (-shift, offset, [] (float x, float y) { return std::max (x, y); }, down);
     };
 
+    // The same band between two neighbouring samples, in sample units: each edge is the piece
+    // moved by `shift` samples across and by the offset up or down, and the samples it passes
+    // over lie `shift` to `shift + 1` from the first.
+    const auto* value = curve.value.data();
+    const auto edgeOver = [this] (int g, float shift, float rise, float level, float* edgeValues, auto better)
+    {
+        const auto position = (float) g + shift;
+        auto h = (int) position;
+
+        if ((float) h < position)
+            ++h;
+
+        for (; (float) h <= position + 1.0f; ++h)
+            if (h >= 0 && h < samples)
+                edgeValues[h] = better (edgeValues[h], level + rise * ((float) h - (float) g));
+    };
+
+    const auto neighbourBand = [&] (int g)
+    {
+        const auto rise = value[g + 1] - value[g];
+        const auto slope = rise * (float) subColumns;
+        const auto length = std::sqrt (1.0f + slope * slope);
+        const auto shift = radius * slope / length * (float) subColumns;
+        const auto offset = radius * length;
+
+        edgeOver (g, shift, rise, value[g] - offset, up, [] (float x, float y) { return std::min (x, y); });
+        edgeOver (g, -shift, rise, value[g] + offset, down, [] (float x, float y) { return std::max (x, y); });
+    };
+
     for (const auto& run : curve.runs)
     {
-        auto previous = run.first;
-
-        for (int g = run.firstSample; g <= run.lastSample; ++g)
+        if (run.firstSample <= run.lastSample)
         {
-            const juce::Point<float> next { sampleX (g), curve.value[(size_t) g] };
-            band (previous, next);
-            previous = next;
+            band (run.first, { sampleX (run.firstSample), value[run.firstSample] });
+
+            for (int g = run.firstSample; g < run.lastSample; ++g)
+                neighbourBand (g);
+
+            band ({ sampleX (run.lastSample), value[run.lastSample] }, run.last);
+        }
+        else
+        {
+            band (run.first, run.last);
         }
 
-        band (previous, run.last);
         disc (run.first);
         disc (run.last);
     }
