@@ -367,20 +367,20 @@ void WaveformDisplay::paint (juce::Graphics& g)
         paintPlotImage (g, view, geometry, thresholdY);
 
     {
+        // One clip to the plot's outline serves the plot colour, the traces and the threshold.
         const juce::Graphics::ScopedSaveState plotClip (g);
         g.reduceClipRegion (plotOutline);
 
-        if (useImage)
-            g.excludeClipRegion (area);
+        {
+            const juce::Graphics::ScopedSaveState plotColourClip (g);
 
-        g.setColour (plotColour);
-        g.fillRect (juce::Rectangle<float> (WaveformGeometry::inset, WaveformGeometry::inset,
-                                            geometry.plotWidth, geometry.plotHeight));
-    }
+            if (useImage)
+                g.excludeClipRegion (area);
 
-    {
-        const juce::Graphics::ScopedSaveState plotClip (g);
-        g.reduceClipRegion (plotOutline);
+            g.setColour (plotColour);
+            g.fillRect (juce::Rectangle<float> (WaveformGeometry::inset, WaveformGeometry::inset,
+                                                geometry.plotWidth, geometry.plotHeight));
+        }
 
         if (! useImage)
             paintTraces (g, view, geometry, thresholdY);
