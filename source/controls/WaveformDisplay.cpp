@@ -359,17 +359,32 @@ void WaveformDisplay::paint (juce::Graphics& g)
 
     const auto geometry = WaveformGeometry::forSize (getWidth(), getHeight());
     const auto view = readProcessor();
+    const auto thresholdY = thresholdDbToY (view.thresholdDb, top, geometry.bottom);
+    const auto area = plotImageArea (geometry);
+    const auto useImage = ! pathDrawing && ! area.isEmpty();
+
+    if (useImage)
+        paintPlotImage (g, view, geometry, thresholdY);
 
     {
+        // One clip to the plot's outline serves the plot colour, the traces and the threshold.
         const juce::Graphics::ScopedSaveState plotClip (g);
         g.reduceClipRegion (plotOutline);
 
-        g.setColour (plotColour);
-        g.fillRect (juce::Rectangle<float> (WaveformGeometry::inset, WaveformGeometry::inset,
-                                            geometry.plotWidth, geometry.plotHeight));
+        {
+            const juce::Graphics::ScopedSaveState plotColourClip (g);
 
-        const auto thresholdY = thresholdDbToY (view.thresholdDb, top, geometry.bottom);
-        paintTraces (g, view, geometry, thresholdY);
+            if (useImage)
+                g.excludeClipRegion (area);
+
+            g.setColour (plotColour);
+            g.fillRect (juce::Rectangle<float> (WaveformGeometry::inset, WaveformGeometry::inset,
+                                                geometry.plotWidth, geometry.plotHeight));
+        }
+
+        if (! useImage)
+            paintTraces (g, view, geometry, thresholdY);
+
         paintThreshold (g, geometry, thresholdY);
     }
 
@@ -377,13 +392,10 @@ void WaveformDisplay::paint (juce::Graphics& g)
     g.strokePath (plotOutline, roundStroke (3.0f));
 }
 
-void WaveformDisplay::paintTraces (juce::Graphics& g, const ProcessorView& view,
-                                   const WaveformGeometry& geometry, float thresholdY)
+WaveformDisplay::TraceValues WaveformDisplay::prepareTraces (const ProcessorView& view, const WaveformGeometry& geometry)
 {
-    const auto bottom = geometry.bottom;
     const auto paintColumns = std::max (2, rounded (geometry.dataWidth));
     const auto columnWidth = geometry.dataWidth / (float) std::max (1, paintColumns - 1);
-    const auto fade = std::max (3.0f * columnWidth, 8.0f);
 
     // Painting works from the snapshot alone, and only when it was taken for this geometry.
     const auto fromSnapshot = history.snapshotMatches (WaveformGeometry::visibleSamples (view.graphSpeedMs, view.fs),
@@ -395,17 +407,116 @@ void WaveformDisplay::paintTraces (juce::Graphics& g, const ProcessorView& view,
         else
             destination.assign ((size_t) paintColumns, noValue);
     };
+    const auto anyValue = [] (const std::vector<float>& values)
+    {
+        return std::any_of (values.begin(), values.end(), [] (float v) { return std::isfinite (v); });
+    };
 
-    const WaveformTracer::Layout layout { columnWidth,
-                                          columnWidth * (fromSnapshot ? history.getSnapshotFraction()
-                                                                      : history.getScrollFraction()),
-                                          bottom };
+    TraceValues traces;
+    traces.layout = { columnWidth,
+                      columnWidth * (fromSnapshot ? history.getSnapshotFraction() : history.getScrollFraction()),
+                      geometry.bottom };
 
     fillFrom (paintInputDb, history.getSnapshotInputDb());
     tracer.smooth (paintInputDb, 0.18f);
+    traces.input = inputAlpha > visibleAlpha && anyValue (paintInputDb);
+
+    if (view.wantsDetector() || detectorAlpha > visibleAlpha)
+    {
+        fillFrom (paintDetectorDb, history.getSnapshotDetectorDb());
+
+        // Outside "Basic" a gap in the detector is drawn as its floor.
+        if (view.mode != 0)
+            for (auto& value : paintDetectorDb)
+                if (! std::isfinite (value))
+                    value = -60.0f;
+
+        tracer.smooth (paintDetectorDb, std::clamp (std::clamp (view.lineRounding * 0.01f, 0.0f, 1.0f) * 0.18f + 0.28f, 0.0f, 1.0f));
+        traces.detector = detectorAlpha > visibleAlpha && anyValue (paintDetectorDb);
+    }
+
+    return traces;
+}
+
+juce::Rectangle<int> WaveformDisplay::plotImageArea (const WaveformGeometry& geometry)
+{
+    // The traces' clips start at x = 3 and y = 7; the plot ends at its bottom.
+    const auto width = (int) std::max (0.0f, std::ceil (geometry.dataWidth));
+    const auto height = (int) std::ceil (geometry.bottom) - 7;
+    return { 3, 7, width, std::max (0, height) };
+}
+
+void WaveformDisplay::paintPlotImage (juce::Graphics& g, const ProcessorView& view,
+                                      const WaveformGeometry& geometry, float thresholdY)
+{
+    const auto traces = prepareTraces (view, geometry);
+    const auto bottom = geometry.bottom;
+    const auto clipRows = [] (float height) { return (int) std::ceil (std::max (height, 0.0f)); };
+
+    WaveformRaster::Scene scene;
+    scene.area = plotImageArea (geometry);
+    scene.layout = traces.layout;
+    scene.background = plotColour;
+
+    if (traces.input)
+    {
+        scene.input = &paintInputDb;
+        scene.fillAbove = inputColour.withAlpha (inputAlpha * 0.92f);
+        scene.fill = inputColour.withAlpha (inputAlpha * 0.5f);
+        scene.inputLine = inputEdgeColour.withAlpha (inputAlpha);
+    }
+
+    // The rows of the clips the traces are drawn in, from y = 7.
+    scene.aboveRows = clipRows (thresholdY - traceTop);
+    scene.fillRows = clipRows (bottom - traceTop + fillDrop);
+    scene.lineRows = clipRows (bottom - traceTop);
+
+    if (traces.detector)
+    {
+        scene.detector = &paintDetectorDb;
+        scene.detectorLine = detectorColour.withAlpha (detectorAlpha);
+        scene.detectorThickness = std::clamp (view.lineThickness, 1.0f, 10.0f);
+    }
+
+    scene.fade = std::max (3.0f * traces.layout.columnWidth, 8.0f);
+    scene.right = geometry.right;
+    scene.fadeBottom = bottom;
+
+    const auto& image = raster.render (scene);
+    const auto area = scene.area;
+
+    // The image is opaque. Where the plot's corners are round, the part outside them lies under
+    // the 3 px outline drawn last, as long as it stays within 13.5 px of a corner's centre; only
+    // the bottom rows reach further and are drawn inside the plot's clip.
+    const auto roundCornersCovered = geometry.plotWidth >= 2.0f * cornerSize + 8.0f
+                                  && geometry.plotHeight >= 2.0f * cornerSize + 8.0f;
+    const auto openRows = roundCornersCovered
+                              ? std::clamp ((int) std::floor (bottom - cornerSize + std::sqrt (13.5f * 13.5f - 10.5f * 10.5f)) - area.getY(),
+                                            0, area.getHeight())
+                              : 0;
+
+    if (openRows > 0)
+        g.drawImageAt (image.getClippedImage ({ 0, 0, area.getWidth(), openRows }), area.getX(), area.getY());
+
+    if (openRows < area.getHeight())
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (plotOutline);
+        g.drawImageAt (image.getClippedImage ({ 0, openRows, area.getWidth(), area.getHeight() - openRows }),
+                       area.getX(), area.getY() + openRows);
+    }
+}
+
+void WaveformDisplay::paintTraces (juce::Graphics& g, const ProcessorView& view,
+                                   const WaveformGeometry& geometry, float thresholdY)
+{
+    const auto bottom = geometry.bottom;
+    const auto traces = prepareTraces (view, geometry);
+    const auto fade = std::max (3.0f * traces.layout.columnWidth, 8.0f);
+
     inputStroke.clear();
     inputFill.clear();
-    tracer.build (paintInputDb, layout, inputStroke, &inputFill, bottom + fillDrop);
+    tracer.build (paintInputDb, traces.layout, inputStroke, &inputFill, bottom + fillDrop);
 
     if (! inputFill.isEmpty() && inputAlpha > visibleAlpha)
     {
@@ -428,24 +539,15 @@ void WaveformDisplay::paintTraces (juce::Graphics& g, const ProcessorView& view,
             const juce::Graphics::ScopedSaveState state (g);
             g.reduceClipRegion (dataClip (geometry.dataWidth, bottom - traceTop));
             g.setColour (inputEdgeColour.withAlpha (inputAlpha));
-            g.strokePath (inputStroke, roundStroke (1.15f));
+            g.strokePath (inputStroke, roundStroke (WaveformRaster::inputLineThickness));
         }
     }
 
     if (view.wantsDetector() || detectorAlpha > visibleAlpha)
     {
         detectorStroke.clear();
-        fillFrom (paintDetectorDb, history.getSnapshotDetectorDb());
 
-        // Outside "Basic" a gap in the detector is drawn as its floor.
-        if (view.mode != 0)
-            for (auto& value : paintDetectorDb)
-                if (! std::isfinite (value))
-                    value = -60.0f;
-
-        tracer.smooth (paintDetectorDb, std::clamp (std::clamp (view.lineRounding * 0.01f, 0.0f, 1.0f) * 0.18f + 0.28f, 0.0f, 1.0f));
-
-        if (tracer.build (paintDetectorDb, layout, detectorStroke) && detectorAlpha > visibleAlpha)
+        if (tracer.build (paintDetectorDb, traces.layout, detectorStroke) && detectorAlpha > visibleAlpha)
         {
             const juce::Graphics::ScopedSaveState state (g);
             g.reduceClipRegion (dataClip (geometry.dataWidth, bottom - traceTop));

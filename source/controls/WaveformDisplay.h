@@ -3,6 +3,7 @@
 #include "controls/WaveformFeed.h"
 #include "controls/WaveformGeometry.h"
 #include "controls/WaveformHistory.h"
+#include "controls/WaveformRaster.h"
 #include "controls/WaveformTracer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,6 +43,11 @@ public:
     /** The clock frames are paced by, in milliseconds (juce::Time::getMillisecondCounterHiRes
         unless replaced). */
     void setClock (std::function<double()> newClock);
+
+    /** Draws the traces, the fades and the plot behind them as general paths through the
+        graphics context instead of column by column into an image. Slower, and kept as the
+        reference the column drawing is compared with. */
+    void setPathDrawing (bool shouldDrawPaths) noexcept    { pathDrawing = shouldDrawPaths; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -88,7 +94,17 @@ private:
     void paceRepaint (bool dirty, double now);
 
     void rebuildOutline();
+    /** The values the traces are drawn from, smoothed; false when there are none to draw. */
+    struct TraceValues
+    {
+        WaveformTracer::Layout layout;
+        bool input = false, detector = false;
+    };
+
+    TraceValues prepareTraces (const ProcessorView&, const WaveformGeometry&);
     void paintTraces (juce::Graphics&, const ProcessorView&, const WaveformGeometry&, float thresholdY);
+    static juce::Rectangle<int> plotImageArea (const WaveformGeometry&);
+    void paintPlotImage (juce::Graphics&, const ProcessorView&, const WaveformGeometry&, float thresholdY);
     void paintEdgeFades (juce::Graphics&, const WaveformGeometry&, float fade);
     void paintThreshold (juce::Graphics&, const WaveformGeometry&, float thresholdY);
 
@@ -102,6 +118,8 @@ private:
     WaveformHistory history;
     WaveformFeed feed;
     WaveformTracer tracer;
+    WaveformRaster raster;
+    bool pathDrawing = false;
 
     std::vector<float> paintInputDb, paintDetectorDb;
     juce::Path plotOutline, inputStroke, inputFill, detectorStroke;

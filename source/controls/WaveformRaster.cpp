@@ -1,0 +1,565 @@
+#include "controls/WaveformRaster.h"
+
+#include "controls/ThresholdScale.h"
+#include "controls/WaveformGeometry.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    constexpr float maxRadius = 5.0f;       // half the thickest line
+    constexpr float sampleWidth = 1.0f / (float) WaveformRaster::subColumns;
+
+    /** A colour as floats, with its alpha. */
+    struct Ink
+    {
+        float r, g, b, a;
+
+        explicit Ink (juce::Colour c)
+            : r (c.getFloatRed()), g (c.getFloatGreen()), b (c.getFloatBlue()), a (c.getFloatAlpha()) {}
+    };
+
+    struct Rgb
+    {
+        float r, g, b;
+
+        void mix (const Ink& ink, float coverage) noexcept
+        {
+            const auto a = ink.a * std::min (coverage, 1.0f);
+            r += (ink.r - r) * a;
+            g += (ink.g - g) * a;
+            b += (ink.b - b) * a;
+        }
+
+        juce::PixelRGB toPixel() const noexcept
+        {
+            juce::PixelRGB pixel;
+            pixel.setARGB (255, toByte (r), toByte (g), toByte (b));
+            return pixel;
+        }
+
+        static juce::uint8 toByte (float v) noexcept    { return (juce::uint8) (std::clamp (v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+    };
+
+    float overlap (float from, float to, float low, float high) noexcept
+    {
+        return std::max (0.0f, std::min (to, high) - std::max (from, low));
+    }
+
+    /** The level of a quadratic piece from a through control b to c at t. */
+    float quadratic (float a, float b, float c, float t) noexcept
+    {
+        const auto s = 1.0f - t;
+        return s * s * a + 2.0f * t * s * b + t * t * c;
+    }
+}
+
+//==============================================================================
+void WaveformRaster::RowMarks::reset (int rows)
+{
+    words.assign ((size_t) (rows + 2) / 64 + 1, 0);
+}
+
+void WaveformRaster::ColumnCoverage::reset (int rows)
+{
+    partial.assign ((size_t) rows + 2, 0.0f);
+    diff.assign ((size_t) rows + 2, 0.0f);
+}
+
+void WaveformRaster::ColumnCoverage::addSpan (float from, float to, float weight, int rowLimit, RowMarks& marks)
+{
+    from = std::max (from, 0.0f);
+    to = std::min (to, (float) rowLimit);
+
+    if (! (to > from))
+        return;
+
+    const auto a = (int) from;
+    const auto b = (int) to;
+
+    if (a == b)
+    {
+        partial[(size_t) a] += weight * (to - from);
+    }
+    else
+    {
+        partial[(size_t) a] += weight * ((float) (a + 1) - from);
+        diff[(size_t) a + 1] += weight;
+        diff[(size_t) b] -= weight;
+        partial[(size_t) b] += weight * (to - (float) b);
+    }
+
+    // The partial rows differ from their neighbours below; the full rows change at a + 1 and b.
+    marks.mark (a);
+    marks.mark (a + 1);
+    marks.mark (b);
+    marks.mark (b + 1);
+}
+
+//==============================================================================
+float WaveformRaster::sampleX (int g) const noexcept
+{
+    return (float) originX + ((float) (g - pad) + 0.5f) * sampleWidth;
+}
+
+void WaveformRaster::prepare (const Scene& scene)
+{
+    const auto width = scene.area.getWidth();
+    const auto height = scene.area.getHeight();
+
+    if (! image.isValid() || image.getWidth() != width || image.getHeight() != height)
+    {
+        image = juce::Image (juce::Image::RGB, width, height, false);
+
+        for (auto* coverage : { &fillCoverage, &inputCoverage, &detectorCoverage })
+            coverage->reset (height);
+
+        changedRows.reset (height);
+    }
+
+    originX = scene.area.getX();
+    pad = (int) std::ceil (maxRadius * (float) subColumns) + 2;
+    samples = width * subColumns + 2 * pad;
+
+    for (auto* curve : { &inputCurve, &detectorCurve })
+    {
+        curve->value.resize ((size_t) samples);
+        curve->low.resize ((size_t) samples);
+        curve->high.resize ((size_t) samples);
+    }
+
+    for (auto* edge : { &inputTop, &inputBottom, &detectorTop, &detectorBottom })
+        edge->resize ((size_t) samples);
+}
+
+const juce::Image& WaveformRaster::render (const Scene& scene)
+{
+    if (scene.area.isEmpty())
+        return image;
+
+    prepare (scene);
+
+    hasInput = scene.input != nullptr;
+    hasDetector = scene.detector != nullptr;
+
+    if (hasInput)
+    {
+        sample (*scene.input, scene, inputCurve);
+        outline (inputCurve, 0.5f * inputLineThickness, inputTop, inputBottom);
+    }
+
+    if (hasDetector)
+    {
+        sample (*scene.detector, scene, detectorCurve);
+        outline (detectorCurve, 0.5f * std::clamp (scene.detectorThickness, 1.0f, 2.0f * maxRadius),
+                 detectorTop, detectorBottom);
+    }
+
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+    for (int column = 0; column < scene.area.getWidth(); ++column)
+        composeColumn (scene, column, pixels);
+
+    return image;
+}
+
+//==============================================================================
+void WaveformRaster::sample (const std::vector<float>& values, const Scene& scene, Curve& curve)
+{
+    std::fill (curve.value.begin(), curve.value.end(), std::numeric_limits<float>::quiet_NaN());
+    std::fill (curve.low.begin(), curve.low.end(), infinity);
+    std::fill (curve.high.begin(), curve.high.end(), -infinity);
+    curve.runs.clear();
+
+    const auto& layout = scene.layout;
+    const auto cw = layout.columnWidth;
+    const auto count = values.size();
+    pointY.resize (count);
+
+    for (size_t i = 0; i < count; ++i)
+        pointY[i] = std::isfinite (values[i]) ? thresholdDbToY (values[i], WaveformGeometry::top, layout.bottom) : 0.0f;
+
+    const auto sampleAt = [this] (float x) { return (x - (float) originX) * (float) subColumns - 0.5f + (float) pad; };
+    const auto cellOf = [&] (float x) { return std::clamp ((int) std::lround (sampleAt (x)), 0, samples - 1); };
+    const auto mark = [&curve] (int g, float y)
+    {
+        curve.low[(size_t) g] = std::min (curve.low[(size_t) g], y);
+        curve.high[(size_t) g] = std::max (curve.high[(size_t) g], y);
+    };
+
+    size_t i = 0;
+
+    while (i < count)
+    {
+        if (! std::isfinite (values[i]))
+        {
+            ++i;
+            continue;
+        }
+
+        const auto start = i;
+
+        while (i < count && std::isfinite (values[i]))
+            ++i;
+
+        const auto k = (int) (i - start) - 1;   // the run holds points 0..k
+
+        if (k < 1)
+            continue;       // a single point draws nothing
+
+        const auto* q = pointY.data() + start;
+        const auto x0 = WaveformGeometry::dataLeft + (float) start * cw - layout.scrollOffset;
+        const auto xk = x0 + (float) k * cw;
+
+        // The curve at u columns from the run's start: a quadratic from the first point through
+        // the second to the midpoint after it, then quadratics centred on each inner point, then
+        // a line from the last midpoint to the last point.
+        const auto levelAt = [q, k] (float u)
+        {
+            if (k == 1)
+                return q[0] + (q[1] - q[0]) * u;
+
+            if (u < 1.5f)
+            {
+                const auto t = 2.0f - std::sqrt (std::max (4.0f - 2.0f * u, 0.0f));
+                return quadratic (q[0], q[1], 0.5f * (q[1] + q[2]), t);
+            }
+
+            if (u < (float) k - 0.5f)
+            {
+                const auto c = std::clamp ((int) (u + 0.5f), 2, k - 1);
+                return quadratic (0.5f * (q[c - 1] + q[c]), q[c], 0.5f * (q[c] + q[c + 1]), u - ((float) c - 0.5f));
+            }
+
+            const auto mid = 0.5f * (q[k - 1] + q[k]);
+            return mid + (q[k] - mid) * 2.0f * (u - ((float) k - 0.5f));
+        };
+
+        const auto firstSample = std::max (0, (int) std::ceil (sampleAt (x0)));
+        const auto lastSample = std::min (samples - 1, (int) std::floor (sampleAt (xk)));
+
+        for (int g = firstSample; g <= lastSample; ++g)
+        {
+            const auto y = levelAt ((sampleX (g) - x0) / cw);
+            curve.value[(size_t) g] = y;
+            mark (g, y);
+        }
+
+        // The turning points of the quadratic pieces, so that no peak falls between samples.
+        if (k >= 2)
+        {
+            const auto c = 0.5f * (q[1] + q[2]);
+            const auto den = q[0] - 2.0f * q[1] + c;
+
+            if (den != 0.0f)
+            {
+                const auto t = (q[0] - q[1]) / den;
+
+                if (t > 0.0f && t < 1.0f)
+                    mark (cellOf (x0 + cw * (2.0f * t - 0.5f * t * t)), quadratic (q[0], q[1], c, t));
+            }
+        }
+
+        for (int c = 2; c <= k - 1; ++c)
+        {
+            const auto a = 0.5f * (q[c - 1] + q[c]);
+            const auto e = 0.5f * (q[c] + q[c + 1]);
+            const auto den = a - 2.0f * q[c] + e;
+
+            if (den != 0.0f)
+            {
+                const auto t = (a - q[c]) / den;
+
+                if (t > 0.0f && t < 1.0f)
+                    mark (cellOf (x0 + ((float) c - 0.5f + t) * cw), quadratic (a, q[c], e, t));
+            }
+        }
+
+        curve.runs.push_back ({ { x0, q[0] }, { xk, q[k] }, firstSample, lastSample });
+    }
+}
+
+void WaveformRaster::outline (const Curve& curve, float radius, std::vector<float>& top, std::vector<float>& bottom) const
+{
+    std::fill (top.begin(), top.end(), infinity);
+    std::fill (bottom.begin(), bottom.end(), -infinity);
+
+    auto* up = top.data();
+    auto* down = bottom.data();
+    const auto sampleAt = [this] (float x) { return (x - (float) originX) * (float) subColumns - 0.5f + (float) pad; };
+
+    // A disc around every sample (at its highest and lowest level in its cell).
+    const auto reach = (int) std::floor (radius * (float) subColumns);
+    auto firstSample = samples, lastSample = -1;
+
+    for (const auto& run : curve.runs)
+    {
+        firstSample = std::min (firstSample, run.firstSample);
+        lastSample = std::max (lastSample, run.lastSample);
+    }
+
+    for (int k = -reach; k <= reach; ++k)
+    {
+        const auto dx = (float) k * sampleWidth;
+        const auto cap = std::sqrt (std::max (radius * radius - dx * dx, 0.0f));
+        const auto* low = curve.low.data() + k;
+        const auto* high = curve.high.data() + k;
+        const auto from = std::max ({ 0, -k, firstSample - k });
+        const auto to = std::min ({ samples, samples - k, lastSample - k + 1 });
+
+        for (int g = from; g < to; ++g)
+        {
+            const auto t = low[g] - cap;
+            const auto b = high[g] + cap;
+            up[g] = t < up[g] ? t : up[g];
+            down[g] = b > down[g] ? b : down[g];
+        }
+    }
+
+    const auto disc = [&] (juce::Point<float> p)
+    {
+        const auto from = std::max (0, (int) std::ceil (sampleAt (p.x - radius)));
+        const auto to = std::min (samples - 1, (int) std::floor (sampleAt (p.x + radius)));
+
+        for (int g = from; g <= to; ++g)
+        {
+            const auto dx = sampleX (g) - p.x;
+            const auto cap = std::sqrt (std::max (radius * radius - dx * dx, 0.0f));
+            up[g] = std::min (up[g], p.y - cap);
+            down[g] = std::max (down[g], p.y + cap);
+        }
+    };
+
+    // Between samples, the band of the straight piece: its edges are the piece moved by the
+    // radius along its normal.
+    const auto band = [&] (juce::Point<float> a, juce::Point<float> b)
+    {
+        const auto width = b.x - a.x;
+
+        if (! (width > 1.0e-6f))
+            return;
+
+        const auto slope = (b.y - a.y) / width;
+        const auto length = std::sqrt (1.0f + slope * slope);
+        const auto shift = radius * slope / length;
+        const auto offset = radius * length;
+
+        const auto edge = [&] (float moveX, float moveY, auto better, float* edgeValues)
+        {
+            const auto from = std::max (0, (int) std::ceil (sampleAt (a.x + moveX)));
+            const auto to = std::min (samples - 1, (int) std::floor (sampleAt (b.x + moveX)));
+
+            for (int g = from; g <= to; ++g)
+                edgeValues[g] = better (edgeValues[g], a.y + slope * (sampleX (g) - a.x) + moveY);
+        };
+
+        edge (shift, -offset, [] (float x, float y) { return std::min (x, y); }, up);
+        edge (-shift, offset, [] (float x, float y) { return std::max (x, y); }, down);
+    };
+
+    // The same band between two neighbouring samples, in sample units: each edge is the piece
+    // moved by `shift` samples across and by the offset up or down, and the samples it passes
+    // over lie `shift` to `shift + 1` from the first.
+    const auto* value = curve.value.data();
+    const auto edgeOver = [this] (int g, float shift, float rise, float level, float* edgeValues, auto better)
+    {
+        const auto position = (float) g + shift;
+        auto h = (int) position;
+
+        if ((float) h < position)
+            ++h;
+
+        for (; (float) h <= position + 1.0f; ++h)
+            if (h >= 0 && h < samples)
+                edgeValues[h] = better (edgeValues[h], level + rise * ((float) h - (float) g));
+    };
+
+    const auto neighbourBand = [&] (int g)
+    {
+        const auto rise = value[g + 1] - value[g];
+        const auto slope = rise * (float) subColumns;
+        const auto length = std::sqrt (1.0f + slope * slope);
+        const auto shift = radius * slope / length * (float) subColumns;
+        const auto offset = radius * length;
+
+        edgeOver (g, shift, rise, value[g] - offset, up, [] (float x, float y) { return std::min (x, y); });
+        edgeOver (g, -shift, rise, value[g] + offset, down, [] (float x, float y) { return std::max (x, y); });
+    };
+
+    for (const auto& run : curve.runs)
+    {
+        if (run.firstSample <= run.lastSample)
+        {
+            band (run.first, { sampleX (run.firstSample), value[run.firstSample] });
+
+            for (int g = run.firstSample; g < run.lastSample; ++g)
+                neighbourBand (g);
+
+            band ({ sampleX (run.lastSample), value[run.lastSample] }, run.last);
+        }
+        else
+        {
+            band (run.first, run.last);
+        }
+
+        disc (run.first);
+        disc (run.last);
+    }
+}
+
+//==============================================================================
+void WaveformRaster::composeColumn (const Scene& scene, int column, juce::Image::BitmapData& pixels)
+{
+    const auto rows = scene.area.getHeight();
+    const auto areaY = (float) scene.area.getY();
+    const auto fillLimit = std::clamp (scene.fillRows, 0, rows);
+    const auto lineLimit = std::clamp (scene.lineRows, 0, rows);
+    const auto aboveRows = std::clamp (scene.aboveRows, 0, rows);
+
+    for (int s = 0; s < subColumns; ++s)
+    {
+        const auto g = (size_t) (pad + column * subColumns + s);
+
+        if (hasInput)
+        {
+            const auto level = inputCurve.value[g];
+
+            if (std::isfinite (level))
+                fillCoverage.addSpan (level - areaY, infinity, sampleWidth, fillLimit, changedRows);
+
+            inputCoverage.addSpan (inputTop[g] - areaY, inputBottom[g] - areaY, sampleWidth, lineLimit, changedRows);
+        }
+
+        if (hasDetector)
+            detectorCoverage.addSpan (detectorTop[g] - areaY, detectorBottom[g] - areaY, sampleWidth, lineLimit, changedRows);
+    }
+
+    // The edge fades: a gradient of the plot colour across x, over the rows from 7.5 to their bottom.
+    const auto x = (float) (scene.area.getX() + column);
+    const auto centre = x + 0.5f;
+    const auto left = WaveformGeometry::dataLeft;
+    const auto leftWidth = 1.75f * scene.fade;
+    const auto rightStart = scene.right - 1.5f * scene.fade;
+    const auto leftFade = overlap (x, x + 1.0f, left, left + leftWidth)
+                        * (245.0f / 255.0f) * std::clamp (1.0f - (centre - left) / leftWidth, 0.0f, 1.0f);
+    const auto rightFade = overlap (x, x + 1.0f, rightStart, scene.right)
+                         * (214.0f / 255.0f) * std::clamp ((centre - rightStart) / (1.5f * scene.fade), 0.0f, 1.0f);
+
+    const Ink background { scene.background };
+    const Ink fillAbove { scene.fillAbove }, fill { scene.fill }, inputLine { scene.inputLine },
+              detectorLine { scene.detectorLine };
+    const Ink fadeInk { scene.background.withAlpha (1.0f) };
+    const auto traceTop = 7.5f;
+
+    // Most rows see the fades in full; the first and the last see part of them.
+    const auto fadeAt = [&] (int row)
+    {
+        const auto y = areaY + (float) row;
+        return overlap (y, y + 1.0f, traceTop, scene.fadeBottom);
+    };
+
+    const auto pixelAt = [&] (int row, float fillCover, float inputCover, float detectorCover, float fadeRows)
+    {
+        Rgb colour { background.r, background.g, background.b };
+
+        if (fillCover > 0.0f)
+        {
+            if (row < aboveRows)
+                colour.mix (fillAbove, fillCover);
+
+            colour.mix (fill, fillCover);
+        }
+
+        if (inputCover > 0.0f)
+            colour.mix (inputLine, inputCover);
+
+        if (detectorCover > 0.0f)
+            colour.mix (detectorLine, detectorCover);
+
+        if (leftFade > 0.0f)
+            colour.mix (fadeInk, leftFade * fadeRows);
+
+        if (rightFade > 0.0f)
+            colour.mix (fadeInk, rightFade * fadeRows);
+
+        return colour.toPixel();
+    };
+
+    const auto stride = pixels.lineStride;
+    auto* const columnStart = pixels.getPixelPointer (column, 0);
+
+    const auto paintRows = [&] (int from, int to, juce::PixelRGB pixel)
+    {
+        auto* p = columnStart + from * stride;
+
+        for (int row = from; row < to; ++row, p += stride)
+            *reinterpret_cast<juce::PixelRGB*> (p) = pixel;
+    };
+
+    // Besides the coverages' own rows, the colour changes at the threshold clip and at both ends
+    // of the fades.
+    const auto fadeTopRow = (int) std::floor (traceTop - areaY);
+    const auto fadeBottomRow = (int) std::floor (scene.fadeBottom - areaY);
+
+    for (const auto row : { 0, aboveRows, fadeTopRow, fadeTopRow + 1, fadeBottomRow, fadeBottomRow + 1 })
+        changedRows.mark (std::clamp (row, 0, rows));
+
+    float fillRun = 0.0f, inputRun = 0.0f, detectorRun = 0.0f;
+    auto runFrom = 0;                   // the rows from here to the next marked one share a colour
+    juce::PixelRGB pixel;               // the last pixel composed, and the row it was composed for
+    auto pixelRow = -1;
+    auto pixelPartial = true;           // whether it saw a partial coverage
+
+    const auto paintRun = [&] (int to)
+    {
+        if (to <= runFrom)
+            return;
+
+        if (pixelPartial || pixelRow < 0 || fadeAt (runFrom) != fadeAt (pixelRow))
+            pixel = pixelAt (runFrom, fillRun, inputRun, detectorRun, fadeAt (runFrom));
+
+        paintRows (runFrom, to, pixel);
+        pixelRow = runFrom;
+        pixelPartial = false;
+    };
+
+    for (size_t w = 0; w < changedRows.words.size(); ++w)
+    {
+        for (auto bits = changedRows.words[w]; bits != 0; bits &= bits - 1)
+        {
+            const auto row = (int) (w * 64) + std::countr_zero (bits);
+            const auto r = (size_t) row;
+
+            if (row < rows)
+            {
+                paintRun (row);
+
+                fillRun += fillCoverage.diff[r];
+                inputRun += inputCoverage.diff[r];
+                detectorRun += detectorCoverage.diff[r];
+
+                const auto fillPartial = fillCoverage.partial[r];
+                const auto inputPartial = inputCoverage.partial[r];
+                const auto detectorPartial = detectorCoverage.partial[r];
+                pixel = pixelAt (row, fillRun + fillPartial, inputRun + inputPartial,
+                                 detectorRun + detectorPartial, fadeAt (row));
+                paintRows (row, row + 1, pixel);
+                pixelRow = row;
+                pixelPartial = fillPartial != 0.0f || inputPartial != 0.0f || detectorPartial != 0.0f;
+                runFrom = row + 1;
+            }
+
+            fillCoverage.clearRow (r);
+            inputCoverage.clearRow (r);
+            detectorCoverage.clearRow (r);
+        }
+
+        changedRows.words[w] = 0;
+    }
+
+    paintRun (rows);
+}

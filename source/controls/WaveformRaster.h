@@ -1,0 +1,104 @@
+#pragma once
+
+#include "controls/WaveformTracer.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+/** Draws the waveform view's data area - the plot colour, the input area, the input and detector
+    lines and the two edge fades - into an opaque image of its own, one pixel column at a time.
+
+    The traces are functions of x, so a column only needs the vertical spans that the area and the
+    lines cover in it. Each column is sampled at `subColumns` points; at each point the spans are
+    exact: the area reaches down from the curve, a line of thickness t covers every point within
+    t / 2 of the curve (which gives round joints and round ends). The spans are anti-aliased
+    vertically by their fractional ends and horizontally by the samples, and the column's pixels
+    are composed from them in the view's drawing order. Rows that no span ends in are written as
+    runs of one colour.
+
+    The curve through the column levels is the same one the path drawing uses: quadratic pieces
+    through the midpoints of neighbouring columns, a line into the last point.
+    Message thread only; the buffers are kept between frames and only grow with the image.
+*/
+class WaveformRaster
+{
+public:
+    static constexpr int subColumns = 8;
+
+    /** What one paint draws. Colours carry their alphas already. Row counts are the clips of the
+        path drawing, counted from the top of `area`. */
+    struct Scene
+    {
+        juce::Rectangle<int> area;          // the image's place in the component
+        WaveformTracer::Layout layout;
+        juce::Colour background;
+
+        const std::vector<float>* input = nullptr;      // nullptr: no input trace
+        juce::Colour fillAbove, fill, inputLine;
+        int aboveRows = 0, fillRows = 0, lineRows = 0;
+
+        const std::vector<float>* detector = nullptr;   // nullptr: no detector line
+        juce::Colour detectorLine;
+        float detectorThickness = 1.0f;
+
+        float fade = 8.0f;          // the edge fades' unit width
+        float right = 0.0f;         // the data's right end
+        float fadeBottom = 0.0f;    // the fades reach from y = 7.5 down to here
+    };
+
+    static constexpr float inputLineThickness = 1.15f;
+
+    /** Renders the scene; the returned image stays valid until the next call. */
+    const juce::Image& render (const Scene&);
+
+private:
+    /** One trace sampled at the sub-columns (index g at x = area.x + (g - pad + 0.5) / subColumns). */
+    struct Curve
+    {
+        std::vector<float> value, low, high;    // NaN, +inf, -inf where there is no curve
+        struct Run
+        {
+            juce::Point<float> first, last;
+            int firstSample, lastSample;        // the samples inside the run (may be empty)
+        };
+        std::vector<Run> runs;
+    };
+
+    /** The rows of the column being built from which the colour may differ from the row above;
+        between two marked rows every row has the same colour. */
+    struct RowMarks
+    {
+        std::vector<juce::uint64> words;
+
+        void reset (int rows);
+        void mark (int row) noexcept    { words[(size_t) row >> 6] |= juce::uint64 { 1 } << (row & 63); }
+    };
+
+    /** Coverage of one shape in the column being built: fractional parts per row, and the
+        differences of its fully covered rows. Every row it writes to is marked. */
+    struct ColumnCoverage
+    {
+        std::vector<float> partial, diff;
+
+        void reset (int rows);
+        void addSpan (float from, float to, float weight, int rowLimit, RowMarks&);
+        void clearRow (size_t row) noexcept     { partial[row] = 0.0f; diff[row] = 0.0f; }
+    };
+
+    void prepare (const Scene&);
+    void sample (const std::vector<float>& values, const Scene&, Curve&);
+    void outline (const Curve&, float radius, std::vector<float>& top, std::vector<float>& bottom) const;
+    void composeColumn (const Scene&, int column, juce::Image::BitmapData&);
+
+    float sampleX (int g) const noexcept;
+
+    juce::Image image;
+    int pad = 0, samples = 0, originX = 0;
+
+    Curve inputCurve, detectorCurve;
+    std::vector<float> inputTop, inputBottom, detectorTop, detectorBottom, pointY;
+    ColumnCoverage fillCoverage, inputCoverage, detectorCoverage;
+    RowMarks changedRows;
+    bool hasInput = false, hasDetector = false;
+};
