@@ -542,7 +542,9 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
             auto shelfGain = 1.0f;
 
-            if (k.debleedBias > 1.0e-5f)
+            // Under the reference the shelf's depth is 0 dB: the fast form skips the logarithm and
+            // the power for the 1.0 they give.
+            if (k.debleedBias > 1.0e-5f && ! (fast && debleed.debleedEnvelope < k.shelfQuietEnvelope))
             {
                 const auto lv = levelDb (std::max (debleed.debleedEnvelope, 1.0e-9f));
                 const auto y = clamp01 (k.shelfModeFactor * clamp01 ((lv - k.shelfReferenceDb) / 18.0f));
