@@ -560,14 +560,20 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 processed[c] = high[c] * debleedGain + low[c];
 
             if (stereoLanes)
+            {
                 lanes->shelfHighPass (processed, shelf);
+            }
             else
+            {
                 for (int c = 0; c < (mono ? 1 : 2); ++c)
                     shelf[c] = debleedFilters.shelfHighPass[(size_t) c].processSample (0, processed[c]);
+            }
 
             if (shelfGain < 0.9999f)
+            {
                 for (int c = 0; c < (mono ? 1 : 2); ++c)
                     processed[c] += (shelfGain - 1.0f) * shelf[c];
+            }
 
             debleed.firRingIndex = (debleed.firRingIndex + 1) % DebleedState::firRingSize;
             processed0 = processed[0];
