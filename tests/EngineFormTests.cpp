@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "processor/engine/DetectorScores.h"
 #include "processor/engine/EngineMath.h"
+#include "processor/engine/SampleLoopLanes.h"
 #include "processor/filters/DotKernels.h"
 #include "processor/filters/ModeFilters.h"
 #include "processor/filters/SidechainFilters.h"
@@ -192,6 +193,69 @@ TEST (EngineForm, SidechainStageInLanesEqualsTheStageOneChannelAtATime)
     }
 
     EXPECT_EQ (lanesLow, plainLow);
+}
+
+TEST (EngineForm, SampleLoopFiltersInLanesEqualTheFiltersOneAtATime)
+{
+    if (! SampleLoopLanes::available)
+        GTEST_SKIP() << "no vector lanes on this machine";
+
+    constexpr int numSamples = 1024;
+    constexpr double fs = 48000.0;
+    AnalysisBandFilters lanesBands, plainBands;
+    DebleedFilters lanesDebleed, plainDebleed;
+
+    for (auto* bands : { &lanesBands, &plainBands })
+        bands->prepare (fs);
+
+    for (auto* debleed : { &lanesDebleed, &plainDebleed })
+        debleed->prepare (fs, 2500.0f);
+
+    juce::Random random (11);
+
+    // Two runs, so that the states handed back after the first are compared too.
+    for (int run = 0; run < 2; ++run)
+    {
+        SampleLoopLanes lanes (lanesBands, lanesDebleed, true);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float x[2] = { random.nextFloat() * 2.0f - 1.0f, random.nextFloat() * 2.0f - 1.0f };
+            const auto where = "run " + std::to_string (run) + ", sample " + std::to_string (i);
+
+            AnalysisBandSample in, sc;
+            lanes.analysisBands (x[0], x[1], in, sc);
+            const auto plainIn = plainBands.processInput (x[0]);
+            const auto plainSc = plainBands.processSidechain (x[1]);
+            ASSERT_EQ (in.low, plainIn.low) << where;
+            ASSERT_EQ (in.mid, plainIn.mid) << where;
+            ASSERT_EQ (in.high, plainIn.high) << where;
+            ASSERT_EQ (sc.low, plainSc.low) << where;
+            ASSERT_EQ (sc.mid, plainSc.mid) << where;
+            ASSERT_EQ (sc.high, plainSc.high) << where;
+
+            float y[2];
+            lanes.senseHighFrequencies (x[0], x[1], y);
+
+            for (size_t c = 0; c < 2; ++c)
+                ASSERT_EQ (y[c], plainDebleed.hfSense[c].processSample (x[c])) << "2 kHz sense, channel " << c << ", " << where;
+
+            using Pair = void (SampleLoopLanes::*) (const float*, float*) noexcept;
+            const std::pair<Pair, std::array<tavo::TptFilter, 2>*> pairs[] = {
+                { &SampleLoopLanes::crossoverHighPass, &plainDebleed.crossoverHighPass },
+                { &SampleLoopLanes::senseAbove1kHz, &plainDebleed.debleedSense },
+                { &SampleLoopLanes::shelfHighPass, &plainDebleed.shelfHighPass } };
+
+            for (size_t f = 0; f < std::size (pairs); ++f)
+            {
+                (lanes.*pairs[f].first) (x, y);
+
+                for (size_t c = 0; c < 2; ++c)
+                    ASSERT_EQ (y[c], (*pairs[f].second)[c].processSample (0, x[c]))
+                        << "high-pass " << f << ", channel " << c << ", " << where;
+            }
+        }
+    }
 }
 
 //==============================================================================

@@ -96,6 +96,8 @@ ChunkConstants computeChunkConstants (const ChunkSnapshot& s, const EngineTuning
     k.shelfDepthDb = 12.0f * k.debleedBias;
     k.shelfReferenceDb = s.thrDb - (16.0f + 20.0f * k.debleedBias);
     k.shelfModeFactor = mode == 1 ? 0.45f : (mode == 2 ? 1.0f : 0.75f);
+    // 0.01 dB below the reference, far more than the rounding of the level's logarithm.
+    k.shelfQuietEnvelope = gainFromDb (k.shelfReferenceDb - 0.01f);
 
     const auto strongHitTarget = mode == 1 ? 0.8f : (mode == 2 ? 0.7f : 0.75f);
     k.strongHitFloor = 0.95f + (strongHitTarget - 0.95f) * k.debleedBias;

@@ -108,6 +108,7 @@ struct ChunkConstants
     float strengthDb = 0.0f;
     float crossoverHz = 0.0f;
     float shelfDepthDb = 0.0f, shelfReferenceDb = 0.0f, shelfModeFactor = 0.0f;
+    float shelfQuietEnvelope = 0.0f;    // an envelope below this is surely under shelfReferenceDb
     float strongHitFloor = 1.0f;
     float gStrength = 1.0f;
     int holdSamples = 0, releaseSamples = 1;

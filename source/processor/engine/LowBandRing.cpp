@@ -12,13 +12,6 @@ void LowBandRing::clear() noexcept
     count = 0;
 }
 
-void LowBandRing::push (float sample) noexcept
-{
-    ring[(size_t) write] = sample;
-    write = (write + 1) % size;
-    count = std::min (count + 1, size);
-}
-
 float LowBandRing::estimatePeriodicity (int sampleRate, int minHz, int maxHz) const noexcept
 {
     if (count < 64)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace tavo
 {
@@ -12,7 +13,12 @@ public:
     static constexpr int size = 512;
 
     void clear() noexcept;
-    void push (float sample) noexcept;
+    void push (float sample) noexcept
+    {
+        ring[(std::size_t) write] = sample;
+        write = (write + 1) % size;
+        count = count < size ? count + 1 : size;
+    }
 
     int getCount() const noexcept   { return count; }
 

@@ -3,8 +3,10 @@
 
 #include "processor/TAVOAPAudioProcessor.h"
 #include "processor/engine/EngineMath.h"
+#include "processor/engine/SampleLoopLanes.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -88,6 +90,15 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     const auto dotPair = fast ? tavo::fastestDotPair() : tavo::dotPairInOrder;
     const auto allowedValue = mixing ? 0.35f : 0.25f;
 
+    // The fast form runs the per-sample filters in vector lanes.
+    std::optional<SampleLoopLanes> lanes;
+
+    if (fast && SampleLoopLanes::available && engineActive)
+        lanes.emplace (analysisBands, debleedFilters, ! mono);
+
+    const auto bandLanes = lanes.has_value();
+    const auto stereoLanes = bandLanes && ! mono;
+
     for (int i = 0; i < n; ++i)
     {
         //==============================================================================
@@ -156,8 +167,18 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 // Band analysis.
                 const auto aIn = mono ? x0 : (x0 + x1) * 0.5f;
                 const auto aSc = mono ? s0 : (s0 + s1) * 0.5f;
-                const auto in = analysisBands.processInput (aIn);
-                const auto sc = analysisBands.processSidechain (aSc);
+                AnalysisBandSample in, sc;
+
+                if (bandLanes)
+                {
+                    lanes->analysisBands (aIn, aSc, in, sc);
+                }
+                else
+                {
+                    in = analysisBands.processInput (aIn);
+                    sc = analysisBands.processSidechain (aSc);
+                }
+
                 lowBand.push (in.low);
 
                 BandFeatures f;
@@ -397,6 +418,14 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     high[c] = ring[(size_t) ringRead] - low[c];
                 }
             }
+            else if (stereoLanes)
+            {
+                const float xg[2] = { dryA0 * gates[0].gain, dryA1 * gates[0].gain };
+                lanes->crossoverHighPass (xg, high);
+
+                for (int c = 0; c < 2; ++c)
+                    low[c] = xg[c] - high[c];
+            }
             else
             {
                 for (int c = 0; c < (mono ? 1 : 2); ++c)
@@ -438,8 +467,20 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
             //==============================================================================
             // High-frequency envelope of the sidechain and the level-dependent gain.
-            const auto hf0 = std::abs (debleedFilters.hfSense[0].processSample (s0));
-            const auto hf1 = std::abs (debleedFilters.hfSense[1].processSample (mono ? s0 : s1));
+            float hf[2];
+
+            if (bandLanes)
+            {
+                lanes->senseHighFrequencies (s0, mono ? s0 : s1, hf);
+            }
+            else
+            {
+                hf[0] = debleedFilters.hfSense[0].processSample (s0);
+                hf[1] = debleedFilters.hfSense[1].processSample (mono ? s0 : s1);
+            }
+
+            const auto hf0 = std::abs (hf[0]);
+            const auto hf1 = std::abs (hf[1]);
             const auto hfValue = mono ? std::max (hf0, hf1) : (hf0 + hf1) * 0.5f;
             follow (debleed.hfEnvelope, hfValue, k.e2, k.holdCoefficient);
 
@@ -482,14 +523,28 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
             //==============================================================================
             // Shelf above 350 Hz, from the envelope of the dry signal above 1 kHz.
-            const auto sense0 = std::abs (debleedFilters.debleedSense[0].processSample (0, dryA0));
-            const auto senseValue = mono ? sense0
-                                         : (sense0 + std::abs (debleedFilters.debleedSense[1].processSample (0, dryA1))) * 0.5f;
+            float senseValue;
+
+            if (stereoLanes)
+            {
+                const float dry[2] = { dryA0, dryA1 };
+                float sense[2];
+                lanes->senseAbove1kHz (dry, sense);
+                senseValue = (std::abs (sense[0]) + std::abs (sense[1])) * 0.5f;
+            }
+            else
+            {
+                const auto sense0 = std::abs (debleedFilters.debleedSense[0].processSample (0, dryA0));
+                senseValue = mono ? sense0
+                                  : (sense0 + std::abs (debleedFilters.debleedSense[1].processSample (0, dryA1))) * 0.5f;
+            }
             follow (debleed.debleedEnvelope, senseValue, k.e1, k.debleedReleaseCoefficient);
 
             auto shelfGain = 1.0f;
 
-            if (k.debleedBias > 1.0e-5f)
+            // Under the reference the shelf's depth is 0 dB: the fast form skips the logarithm and
+            // the power for the 1.0 they give.
+            if (k.debleedBias > 1.0e-5f && ! (fast && debleed.debleedEnvelope < k.shelfQuietEnvelope))
             {
                 const auto lv = levelDb (std::max (debleed.debleedEnvelope, 1.0e-9f));
                 const auto y = clamp01 (k.shelfModeFactor * clamp01 ((lv - k.shelfReferenceDb) / 18.0f));
@@ -499,15 +554,25 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             const auto debleedGain = clamp01 (debleed.levelGain * debleed.debleedReleaseGain
                                               * (1.0f - (1.0f - k.gMinus2) * cymbalCut));
 
-            float processed[2] = {};
+            float processed[2] = {}, shelf[2] = {};
 
             for (int c = 0; c < (mono ? 1 : 2); ++c)
-            {
                 processed[c] = high[c] * debleedGain + low[c];
-                const auto shelf = debleedFilters.shelfHighPass[(size_t) c].processSample (0, processed[c]);
 
-                if (shelfGain < 0.9999f)
-                    processed[c] += (shelfGain - 1.0f) * shelf;
+            if (stereoLanes)
+            {
+                lanes->shelfHighPass (processed, shelf);
+            }
+            else
+            {
+                for (int c = 0; c < (mono ? 1 : 2); ++c)
+                    shelf[c] = debleedFilters.shelfHighPass[(size_t) c].processSample (0, processed[c]);
+            }
+
+            if (shelfGain < 0.9999f)
+            {
+                for (int c = 0; c < (mono ? 1 : 2); ++c)
+                    processed[c] += (shelfGain - 1.0f) * shelf[c];
             }
 
             debleed.firRingIndex = (debleed.firRingIndex + 1) % DebleedState::firRingSize;

@@ -34,6 +34,10 @@ class Biquad
 public:
     void reset() noexcept    { state = {}; }
 
+    /** The two states, for code that runs biquads side by side in vector lanes with the
+        expressions of processSample. */
+    float& stateAt (int index) noexcept    { return state[(size_t) index]; }
+
     float processSample (float sample) noexcept
     {
         const auto* c = coefficients->getRawCoefficients();

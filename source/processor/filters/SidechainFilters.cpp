@@ -1,12 +1,9 @@
 #include "processor/filters/SidechainFilters.h"
+#include "processor/filters/FilterLanes.h"
 #include "processor/filters/FilterLimits.h"
 
 #include <cmath>
 
-#if defined (__SSE2__) || defined (_M_X64)
- #include <emmintrin.h>
- #define TAVO_SSE2_LANES 1
-#endif
 
 namespace
 {
@@ -58,61 +55,20 @@ bool SidechainCutFilters::updateCutoffs (float highPassHz, float lowPassHz) noex
 void SidechainCutFilters::processTwoChannelsAsLanes (float* first, float* second, int numSamples, const float* boosts,
                                                      float a, std::array<float, 2>& transientLow) noexcept
 {
-   #if TAVO_SSE2_LANES
+   #if TAVO_FILTER_LANES
     // Both channels' filters share their design: updateCutoffs moves them together.
-    struct Lanes
-    {
-        explicit Lanes (std::array<tavo::TptFilter, 2>& f)
-            : filters (f),
-              g (_mm_set1_ps (f[0].getG())), h (_mm_set1_ps (f[0].getH())),
-              gPlusR2 (_mm_set1_ps (f[0].getG() + f[0].getR2())),
-              s1 (_mm_setr_ps (f[0].firstState (0), f[1].firstState (0), 0.0f, 0.0f)),
-              s2 (_mm_setr_ps (f[0].secondState (0), f[1].secondState (0), 0.0f, 0.0f))
-        {
-            jassert (f[0].getG() == f[1].getG() && f[0].getH() == f[1].getH() && f[0].getR2() == f[1].getR2());
-        }
-
-        ~Lanes()
-        {
-            alignas (16) float first1[4], first2[4];
-            _mm_store_ps (first1, s1);
-            _mm_store_ps (first2, s2);
-
-            for (int c = 0; c < 2; ++c)
-            {
-                filters[(size_t) c].firstState (0) = first1[c];
-                filters[(size_t) c].secondState (0) = first2[c];
-            }
-        }
-
-        /** TptFilter::processSample in lanes; returns the high-pass and the low-pass outputs. */
-        std::pair<__m128, __m128> process (__m128 x) noexcept
-        {
-            const auto yHP = _mm_mul_ps (h, _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (s1, gPlusR2)), s2));
-            const auto yBP = _mm_add_ps (_mm_mul_ps (yHP, g), s1);
-            s1 = _mm_add_ps (_mm_mul_ps (yHP, g), yBP);
-            const auto yLP = _mm_add_ps (_mm_mul_ps (yBP, g), s2);
-            s2 = _mm_add_ps (_mm_mul_ps (yBP, g), yLP);
-            return { yHP, yLP };
-        }
-
-        std::array<tavo::TptFilter, 2>& filters;
-        const __m128 g, h, gPlusR2;
-        __m128 s1, s2;
-    };
-
     jassert (sidechainHighPass[0].getType() == SvfType::highpass && sidechainLowPass[0].getType() == SvfType::lowpass);
 
-    Lanes highPass (sidechainHighPass), lowPass (sidechainLowPass);
+    tavo::TptPairLanes highPass (sidechainHighPass), lowPass (sidechainLowPass);
     const auto coefficient = _mm_set1_ps (a), complement = _mm_set1_ps (1.0f - a);
     auto low = _mm_setr_ps (transientLow[0], transientLow[1], 0.0f, 0.0f);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto x = _mm_unpacklo_ps (_mm_set_ss (first[i]), _mm_set_ss (second[i]));
+        const auto x = tavo::lanePair (first[i], second[i]);
         low = _mm_add_ps (_mm_mul_ps (coefficient, low), _mm_mul_ps (complement, x));
         const auto shaped = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (x, low), _mm_set1_ps (boosts[i])), low);
-        const auto y = lowPass.process (highPass.process (shaped).first).second;
+        const auto y = lowPass.process (highPass.process (shaped).highPass).lowPass;
 
         first[i] = _mm_cvtss_f32 (y);
         second[i] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, 1));
