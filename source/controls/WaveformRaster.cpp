@@ -42,7 +42,8 @@ namespace
             return pixel;
         }
 
-        static juce::uint8 toByte (float v) noexcept    { return (juce::uint8) (std::clamp (v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+        // min and max rather than a clamp, so that the compiler keeps it free of branches
+        static juce::uint8 toByte (float v) noexcept    { return (juce::uint8) (std::min (std::max (v, 0.0f), 1.0f) * 255.0f + 0.5f); }
     };
 
     float overlap (float from, float to, float low, float high) noexcept
@@ -59,6 +60,17 @@ namespace
 }
 
 //==============================================================================
+struct WaveformRaster::Palette
+{
+    explicit Palette (const Scene& scene)
+        : background (scene.background), fillAbove (scene.fillAbove), fill (scene.fill),
+          inputLine (scene.inputLine), detectorLine (scene.detectorLine),
+          fade (scene.background.withAlpha (1.0f)) {}
+
+    Ink background, fillAbove, fill, inputLine, detectorLine, fade;
+};
+
+//==============================================================================
 void WaveformRaster::RowMarks::reset (int rows)
 {
     words.assign ((size_t) (rows + 2) / 64 + 1, 0);
@@ -70,7 +82,7 @@ void WaveformRaster::ColumnCoverage::reset (int rows)
     diff.assign ((size_t) rows + 2, 0.0f);
 }
 
-void WaveformRaster::ColumnCoverage::addSpan (float from, float to, float weight, int rowLimit, RowMarks& marks)
+forcedinline void WaveformRaster::ColumnCoverage::addSpan (float from, float to, float weight, int rowLimit, RowMarks& marks)
 {
     from = std::max (from, 0.0f);
     to = std::min (to, (float) rowLimit);
@@ -160,9 +172,10 @@ const juce::Image& WaveformRaster::render (const Scene& scene)
     }
 
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    const Palette palette { scene };
 
     for (int column = 0; column < scene.area.getWidth(); ++column)
-        composeColumn (scene, column, pixels);
+        composeColumn (scene, palette, column, pixels);
 
     return image;
 }
@@ -412,7 +425,7 @@ void WaveformRaster::outline (const Curve& curve, float radius, std::vector<floa
 }
 
 //==============================================================================
-void WaveformRaster::composeColumn (const Scene& scene, int column, juce::Image::BitmapData& pixels)
+void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, int column, juce::Image::BitmapData& pixels)
 {
     const auto rows = scene.area.getHeight();
     const auto areaY = (float) scene.area.getY();
@@ -449,10 +462,6 @@ void WaveformRaster::composeColumn (const Scene& scene, int column, juce::Image:
     const auto rightFade = overlap (x, x + 1.0f, rightStart, scene.right)
                          * (214.0f / 255.0f) * std::clamp ((centre - rightStart) / (1.5f * scene.fade), 0.0f, 1.0f);
 
-    const Ink background { scene.background };
-    const Ink fillAbove { scene.fillAbove }, fill { scene.fill }, inputLine { scene.inputLine },
-              detectorLine { scene.detectorLine };
-    const Ink fadeInk { scene.background.withAlpha (1.0f) };
     const auto traceTop = 7.5f;
 
     // Most rows see the fades in full; the first and the last see part of them.
@@ -464,27 +473,27 @@ void WaveformRaster::composeColumn (const Scene& scene, int column, juce::Image:
 
     const auto pixelAt = [&] (int row, float fillCover, float inputCover, float detectorCover, float fadeRows)
     {
-        Rgb colour { background.r, background.g, background.b };
+        Rgb colour { palette.background.r, palette.background.g, palette.background.b };
 
         if (fillCover > 0.0f)
         {
             if (row < aboveRows)
-                colour.mix (fillAbove, fillCover);
+                colour.mix (palette.fillAbove, fillCover);
 
-            colour.mix (fill, fillCover);
+            colour.mix (palette.fill, fillCover);
         }
 
         if (inputCover > 0.0f)
-            colour.mix (inputLine, inputCover);
+            colour.mix (palette.inputLine, inputCover);
 
         if (detectorCover > 0.0f)
-            colour.mix (detectorLine, detectorCover);
+            colour.mix (palette.detectorLine, detectorCover);
 
         if (leftFade > 0.0f)
-            colour.mix (fadeInk, leftFade * fadeRows);
+            colour.mix (palette.fade, leftFade * fadeRows);
 
         if (rightFade > 0.0f)
-            colour.mix (fadeInk, rightFade * fadeRows);
+            colour.mix (palette.fade, rightFade * fadeRows);
 
         return colour.toPixel();
     };

@@ -24,7 +24,7 @@
 class WaveformRaster
 {
 public:
-    static constexpr int subColumns = 8;
+    static constexpr int subColumns = 6;
 
     /** What one paint draws. Colours carry their alphas already. Row counts are the clips of the
         path drawing, counted from the top of `area`. */
@@ -89,7 +89,9 @@ private:
     void prepare (const Scene&);
     void sample (const std::vector<float>& values, const Scene&, Curve&);
     void outline (const Curve&, float radius, std::vector<float>& top, std::vector<float>& bottom) const;
-    void composeColumn (const Scene&, int column, juce::Image::BitmapData&);
+    struct Palette;     // the scene's colours, converted once per render
+
+    void composeColumn (const Scene&, const Palette&, int column, juce::Image::BitmapData&);
 
     float sampleX (int g) const noexcept;
 
