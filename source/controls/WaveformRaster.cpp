@@ -478,13 +478,19 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
         return overlap (y, y + 1.0f, traceTop, scene.fadeBottom);
     };
 
-    // Besides the coverages' own rows, the colour changes at the threshold clip and at both ends
-    // of the fades.
-    const auto fadeTopRow = (int) std::floor (traceTop - areaY);
-    const auto fadeBottomRow = (int) std::floor (scene.fadeBottom - areaY);
+    // Besides the coverages' own rows, the colour changes at the threshold clip and, in a column
+    // with fades, at both ends of the fades.
+    const auto fading = leftFade > 0.0f || rightFade > 0.0f;
+    changedRows.mark (aboveRows);
 
-    for (const auto row : { 0, aboveRows, fadeTopRow, fadeTopRow + 1, fadeBottomRow, fadeBottomRow + 1 })
-        changedRows.mark (std::clamp (row, 0, rows));
+    if (fading)
+    {
+        const auto fadeTopRow = (int) std::floor (traceTop - areaY);
+        const auto fadeBottomRow = (int) std::floor (scene.fadeBottom - areaY);
+
+        for (const auto row : { fadeTopRow, fadeTopRow + 1, fadeBottomRow, fadeBottomRow + 1 })
+            changedRows.mark (std::clamp (row, 0, rows));
+    }
 
     // First the column is cut into pieces of one colour: each marked row on its own, and the rows
     // between two marked rows, which have the same full coverages and no partial ones.
@@ -570,7 +576,7 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
         }
     };
 
-    if (leftFade > 0.0f || rightFade > 0.0f)
+    if (fading)
         composePieces (std::true_type {});
     else
         composePieces (std::false_type {});
@@ -584,11 +590,12 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
     {
         for (size_t i = 0; i < count; ++i)
         {
-            const auto& p = piece[i];
-            auto* destination = columnStart + p.from * stride;
+            const auto from = piece[i].from, to = piece[i].to;
+            const auto pixel = piece[i].pixel;
+            auto* destination = columnStart + from * stride;
 
-            for (int row = p.from; row < p.to; ++row, destination += stride)
-                write (destination, p.pixel);
+            for (int row = from; row < to; ++row, destination += stride)
+                write (destination, pixel);
         }
     };
 
