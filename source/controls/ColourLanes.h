@@ -41,7 +41,7 @@ namespace ColourLanes
 
     inline bool anyNonZero (Quad q) noexcept                { return _mm_movemask_ps (_mm_cmpneq_ps (q, _mm_setzero_ps())) != 0; }
 
-    /** Lanes 0 to 2, each in 0..255 already, cut to bytes. */
+    /** Lanes 0 to 2 cut to whole numbers and held to 0..255, as bytes. */
     inline juce::uint32 toBytes (Quad q) noexcept
     {
         auto i = _mm_cvttps_epi32 (q);
@@ -84,7 +84,7 @@ namespace ColourLanes
         juce::uint32 bytes = 0;
 
         for (int i = 0; i < 3; ++i)
-            bytes |= (juce::uint32) (juce::uint8) (int) q.v[i] << (8 * i);
+            bytes |= (juce::uint32) std::clamp ((int) q.v[i], 0, 255) << (8 * i);
 
         return bytes;
     }
@@ -107,10 +107,10 @@ namespace ColourLanes
     }
 
     /** A colour of 0..1 channels as the pixel's three bytes, rounded to the nearest level, in
-        the order `writePixel` stores them. */
+        the order `writePixel` stores them. Channels a rounding step outside 0..1 give 0 or 255. */
     inline juce::uint32 toPixelBytes (Quad colour) noexcept
     {
-        const auto scaled = add (mul (min (max (colour, zero()), splat (1.0f)), splat (255.0f)), splat (0.5f));
+        const auto scaled = add (mul (colour, splat (255.0f)), splat (0.5f));
         return juce::ByteOrder::swapIfBigEndian (toBytes (scaled));
     }
 

@@ -206,36 +206,61 @@ void WaveformRaster::sample (const std::vector<float>& values, const Scene& scen
 
         // The curve at u columns from the run's start: a quadratic from the first point through
         // the second to the midpoint after it, then quadratics centred on each inner point, then
-        // a line from the last midpoint to the last point.
-        const auto levelAt = [q, k] (float u)
-        {
-            if (k == 1)
-                return q[0] + (q[1] - q[0]) * u;
+        // a line from the last midpoint to the last point. The samples are taken piece by piece;
+        // a piece's samples are those whose u lies below its end.
+        const auto firstSample = std::max (0, (int) std::ceil (sampleAt (x0)));
+        const auto lastSample = std::min (samples - 1, (int) std::floor (sampleAt (xk)));
+        const auto uAt = [&] (int g) { return (sampleX (g) - x0) / cw; };
+        auto g = firstSample;
 
-            if (u < 1.5f)
+        // The samples from g on whose u lies below `end` (all that are left for no end).
+        const auto pieceEnd = [&] (float end)
+        {
+            // From the nearest sample, settled by the same test the samples are put with.
+            auto stop = std::clamp ((int) std::ceil (sampleAt (x0 + end * cw)), g, lastSample + 1);
+
+            while (stop > g && ! (uAt (stop - 1) < end))
+                --stop;
+
+            while (stop <= lastSample && uAt (stop) < end)
+                ++stop;
+
+            return stop;
+        };
+
+        const auto put = [&curve, &mark] (int at, float y)
+        {
+            curve.value[(size_t) at] = y;
+            mark (at, y);
+        };
+
+        if (k == 1)
+        {
+            for (; g <= lastSample; ++g)
+                put (g, q[0] + (q[1] - q[0]) * uAt (g));
+        }
+        else
+        {
+            for (const auto stop = pieceEnd (1.5f); g < stop; ++g)
             {
-                const auto t = 2.0f - std::sqrt (std::max (4.0f - 2.0f * u, 0.0f));
-                return quadratic (q[0], q[1], 0.5f * (q[1] + q[2]), t);
+                const auto t = 2.0f - std::sqrt (std::max (4.0f - 2.0f * uAt (g), 0.0f));
+                put (g, quadratic (q[0], q[1], 0.5f * (q[1] + q[2]), t));
             }
 
-            if (u < (float) k - 0.5f)
+            for (int c = 2; c <= k - 1; ++c)
             {
-                const auto c = std::clamp ((int) (u + 0.5f), 2, k - 1);
-                return quadratic (0.5f * (q[c - 1] + q[c]), q[c], 0.5f * (q[c] + q[c + 1]), u - ((float) c - 0.5f));
+                const auto a = 0.5f * (q[c - 1] + q[c]);
+                const auto e = 0.5f * (q[c] + q[c + 1]);
+                const auto pieceStart = (float) c - 0.5f;
+
+                for (const auto stop = pieceEnd (c == k - 1 ? (float) k - 0.5f : (float) c + 0.5f); g < stop; ++g)
+                    put (g, quadratic (a, q[c], e, uAt (g) - pieceStart));
             }
 
             const auto mid = 0.5f * (q[k - 1] + q[k]);
-            return mid + (q[k] - mid) * 2.0f * (u - ((float) k - 0.5f));
-        };
 
-        const auto firstSample = std::max (0, (int) std::ceil (sampleAt (x0)));
-        const auto lastSample = std::min (samples - 1, (int) std::floor (sampleAt (xk)));
-
-        for (int g = firstSample; g <= lastSample; ++g)
-        {
-            const auto y = levelAt ((sampleX (g) - x0) / cw);
-            curve.value[(size_t) g] = y;
-            mark (g, y);
+            for (; g <= lastSample; ++g)
+                put (g, mid + (q[k] - mid) * 2.0f * (uAt (g) - ((float) k - 0.5f)));
         }
 
         // The turning points of the quadratic pieces, so that no peak falls between samples.
@@ -594,7 +619,17 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
             const auto pixel = piece[i].pixel;
             auto* destination = columnStart + from * stride;
 
-            for (int row = from; row < to; ++row, destination += stride)
+            auto row = from;
+
+            for (; row + 4 <= to; row += 4, destination += 4 * stride)
+            {
+                write (destination, pixel);
+                write (destination + stride, pixel);
+                write (destination + 2 * stride, pixel);
+                write (destination + 3 * stride, pixel);
+            }
+
+            for (; row < to; ++row, destination += stride)
                 write (destination, pixel);
         }
     };
