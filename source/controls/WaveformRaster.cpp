@@ -1,6 +1,6 @@
 #include "controls/WaveformRaster.h"
 
-#include "controls/ColourLanes.h"
+#include "controls/FloatLanes.h"
 #include "controls/ThresholdScale.h"
 #include "controls/WaveformGeometry.h"
 
@@ -33,17 +33,17 @@ namespace
 struct WaveformRaster::Palette
 {
     explicit Palette (const Scene& scene)
-        : background (ColourLanes::fromColour (scene.background)),
-          fillAbove (ColourLanes::fromColour (scene.fillAbove)),
-          fill (ColourLanes::fromColour (scene.fill)),
-          inputLine (ColourLanes::fromColour (scene.inputLine)),
-          detectorLine (ColourLanes::fromColour (scene.detectorLine)),
-          fade (ColourLanes::fromColour (scene.background)),
-          opacities (ColourLanes::setLanes (scene.fillAbove.getFloatAlpha(), scene.fill.getFloatAlpha(),
+        : background (FloatLanes::fromColour (scene.background)),
+          fillAbove (FloatLanes::fromColour (scene.fillAbove)),
+          fill (FloatLanes::fromColour (scene.fill)),
+          inputLine (FloatLanes::fromColour (scene.inputLine)),
+          detectorLine (FloatLanes::fromColour (scene.detectorLine)),
+          fade (FloatLanes::fromColour (scene.background)),
+          opacities (FloatLanes::setLanes (scene.fillAbove.getFloatAlpha(), scene.fill.getFloatAlpha(),
                                             scene.inputLine.getFloatAlpha(), scene.detectorLine.getFloatAlpha())) {}
 
-    ColourLanes::Quad background, fillAbove, fill, inputLine, detectorLine, fade;
-    ColourLanes::Quad opacities;    // of the area above the threshold, the area, the input line, the detector line
+    FloatLanes::Quad background, fillAbove, fill, inputLine, detectorLine, fade;
+    FloatLanes::Quad opacities;    // of the area above the threshold, the area, the input line, the detector line
 };
 
 //==============================================================================
@@ -389,17 +389,29 @@ void WaveformRaster::outline (const Curve& curve, float radius, std::vector<floa
         auto* const downStart = bandDownStart.data();
         auto* const downLevel = bandDownLevel.data();
 
-        for (int g = from; g < to; ++g)
+        const auto place = [&] (int g, auto sampleValue, auto nextValue, auto index, auto store)
         {
-            const auto slope = (value[g + 1] - value[g]) * (float) subColumns;
-            const auto length = std::sqrt (1.0f + slope * slope);
-            const auto shift = radius * slope / length * (float) subColumns;
-            const auto offset = radius * length;
-            upStart[g] = (float) g + shift;
-            upLevel[g] = value[g] - offset;
-            downStart[g] = (float) g - shift;
-            downLevel[g] = value[g] + offset;
-        }
+            using namespace FloatLanes;
+            const auto slope = mul (sub (nextValue, sampleValue), splat ((float) subColumns));
+            const auto length = sqrt (add (splat (1.0f), mul (slope, slope)));
+            const auto shift = mul (div (mul (splat (radius), slope), length), splat ((float) subColumns));
+            const auto offset = mul (splat (radius), length);
+            store (upStart + g, add (index, shift));
+            store (upLevel + g, sub (sampleValue, offset));
+            store (downStart + g, sub (index, shift));
+            store (downLevel + g, add (sampleValue, offset));
+        };
+
+        auto g = from;
+
+        for (; g + 4 <= to; g += 4)
+            place (g, FloatLanes::loadUnaligned (value + g), FloatLanes::loadUnaligned (value + g + 1),
+                   FloatLanes::setLanes ((float) g, (float) (g + 1), (float) (g + 2), (float) (g + 3)),
+                   FloatLanes::storeUnaligned);
+
+        for (; g < to; ++g)
+            place (g, FloatLanes::splat (value[g]), FloatLanes::splat (value[g + 1]), FloatLanes::splat ((float) g),
+                   [] (float* p, FloatLanes::Quad q) { FloatLanes::store1 (p, q); });
     };
 
     const auto edgeOver = [this] (int g, float position, float rise, float level, float* edgeValues, auto better)
@@ -456,7 +468,7 @@ void WaveformRaster::outline (const Curve& curve, float radius, std::vector<floa
 //==============================================================================
 void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, int column, juce::Image::BitmapData& pixels)
 {
-    using namespace ColourLanes;
+    using namespace FloatLanes;
     using Lane = ColumnCoverage::Lane;
 
     const auto rows = scene.area.getHeight();

@@ -24,7 +24,7 @@
 class WaveformRaster
 {
 public:
-    static constexpr int subColumns = 6;
+    static constexpr int subColumns = 5;
 
     /** What one paint draws. Colours carry their alphas already. Row counts are the clips of the
         path drawing, counted from the top of `area`. */

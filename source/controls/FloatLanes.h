@@ -3,32 +3,38 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
- #define TAVO_COLOUR_LANES_SSE2 1
+ #define TAVO_FLOAT_LANES_SSE2 1
 #else
- #define TAVO_COLOUR_LANES_SSE2 0
+ #define TAVO_FLOAT_LANES_SSE2 0
 #endif
 
-/** Four floats worked on together: a colour's channels in the byte order of `juce::PixelRGB`, or
-    four coverages of one pixel. On x86-64 they live in one SSE2 register; elsewhere they are a
+/** Four floats worked on together: a colour's channels in the byte order of `juce::PixelRGB`,
+    four coverages of one pixel, or four neighbouring samples of a curve. On x86-64 they live in one SSE2 register; elsewhere they are a
     plain array with the same results.
 */
-namespace ColourLanes
+namespace FloatLanes
 {
-   #if TAVO_COLOUR_LANES_SSE2
+   #if TAVO_FLOAT_LANES_SSE2
     using Quad = __m128;
 
     inline Quad load (const float* p) noexcept              { return _mm_load_ps (p); }
     inline void store (float* p, Quad q) noexcept           { _mm_store_ps (p, q); }
+    inline Quad loadUnaligned (const float* p) noexcept     { return _mm_loadu_ps (p); }
+    inline void storeUnaligned (float* p, Quad q) noexcept  { _mm_storeu_ps (p, q); }
+    inline void store1 (float* p, Quad q) noexcept          { _mm_store_ss (p, q); }
     inline Quad splat (float x) noexcept                    { return _mm_set1_ps (x); }
     inline Quad zero() noexcept                             { return _mm_setzero_ps(); }
     inline Quad setLanes (float a, float b, float c, float d) noexcept { return _mm_setr_ps (a, b, c, d); }
     inline Quad add (Quad a, Quad b) noexcept               { return _mm_add_ps (a, b); }
     inline Quad sub (Quad a, Quad b) noexcept               { return _mm_sub_ps (a, b); }
     inline Quad mul (Quad a, Quad b) noexcept               { return _mm_mul_ps (a, b); }
+    inline Quad div (Quad a, Quad b) noexcept               { return _mm_div_ps (a, b); }
+    inline Quad sqrt (Quad a) noexcept                      { return _mm_sqrt_ps (a); }
     inline Quad min (Quad a, Quad b) noexcept               { return _mm_min_ps (a, b); }
     inline Quad max (Quad a, Quad b) noexcept               { return _mm_max_ps (a, b); }
 
@@ -63,12 +69,17 @@ namespace ColourLanes
 
     inline Quad load (const float* p) noexcept              { return { { p[0], p[1], p[2], p[3] } }; }
     inline void store (float* p, Quad q) noexcept           { std::copy (q.v, q.v + 4, p); }
+    inline Quad loadUnaligned (const float* p) noexcept     { return load (p); }
+    inline void storeUnaligned (float* p, Quad q) noexcept  { store (p, q); }
+    inline void store1 (float* p, Quad q) noexcept          { *p = q.v[0]; }
     inline Quad splat (float x) noexcept                    { return { { x, x, x, x } }; }
     inline Quad zero() noexcept                             { return splat (0.0f); }
     inline Quad setLanes (float a, float b, float c, float d) noexcept { return { { a, b, c, d } }; }
     inline Quad add (Quad a, Quad b) noexcept               { return eachLane (a, b, [] (float x, float y) { return x + y; }); }
     inline Quad sub (Quad a, Quad b) noexcept               { return eachLane (a, b, [] (float x, float y) { return x - y; }); }
     inline Quad mul (Quad a, Quad b) noexcept               { return eachLane (a, b, [] (float x, float y) { return x * y; }); }
+    inline Quad div (Quad a, Quad b) noexcept       { return eachLane (a, b, [] (float x, float y) { return x / y; }); }
+    inline Quad sqrt (Quad a) noexcept                      { return eachLane (a, a, [] (float x, float) { return std::sqrt (x); }); }
     inline Quad min (Quad a, Quad b) noexcept               { return eachLane (a, b, [] (float x, float y) { return std::min (x, y); }); }
     inline Quad max (Quad a, Quad b) noexcept               { return eachLane (a, b, [] (float x, float y) { return std::max (x, y); }); }
 
