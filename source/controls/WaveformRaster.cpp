@@ -1,11 +1,13 @@
 #include "controls/WaveformRaster.h"
 
+#include "controls/FloatLanes.h"
 #include "controls/ThresholdScale.h"
 #include "controls/WaveformGeometry.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -13,38 +15,6 @@ namespace
     constexpr float infinity = std::numeric_limits<float>::infinity();
     constexpr float maxRadius = 5.0f;       // half the thickest line
     constexpr float sampleWidth = 1.0f / (float) WaveformRaster::subColumns;
-
-    /** A colour as floats, with its alpha. */
-    struct Ink
-    {
-        float r, g, b, a;
-
-        explicit Ink (juce::Colour c)
-            : r (c.getFloatRed()), g (c.getFloatGreen()), b (c.getFloatBlue()), a (c.getFloatAlpha()) {}
-    };
-
-    struct Rgb
-    {
-        float r, g, b;
-
-        void mix (const Ink& ink, float coverage) noexcept
-        {
-            const auto a = ink.a * std::min (coverage, 1.0f);
-            r += (ink.r - r) * a;
-            g += (ink.g - g) * a;
-            b += (ink.b - b) * a;
-        }
-
-        juce::PixelRGB toPixel() const noexcept
-        {
-            juce::PixelRGB pixel;
-            pixel.setARGB (255, toByte (r), toByte (g), toByte (b));
-            return pixel;
-        }
-
-        // min and max rather than a clamp, so that the compiler keeps it free of branches
-        static juce::uint8 toByte (float v) noexcept    { return (juce::uint8) (std::min (std::max (v, 0.0f), 1.0f) * 255.0f + 0.5f); }
-    };
 
     float overlap (float from, float to, float low, float high) noexcept
     {
@@ -63,11 +33,17 @@ namespace
 struct WaveformRaster::Palette
 {
     explicit Palette (const Scene& scene)
-        : background (scene.background), fillAbove (scene.fillAbove), fill (scene.fill),
-          inputLine (scene.inputLine), detectorLine (scene.detectorLine),
-          fade (scene.background.withAlpha (1.0f)) {}
+        : background (FloatLanes::fromColour (scene.background)),
+          fillAbove (FloatLanes::fromColour (scene.fillAbove)),
+          fill (FloatLanes::fromColour (scene.fill)),
+          inputLine (FloatLanes::fromColour (scene.inputLine)),
+          detectorLine (FloatLanes::fromColour (scene.detectorLine)),
+          fade (FloatLanes::fromColour (scene.background)),
+          opacities (FloatLanes::setLanes (scene.fillAbove.getFloatAlpha(), scene.fill.getFloatAlpha(),
+                                            scene.inputLine.getFloatAlpha(), scene.detectorLine.getFloatAlpha())) {}
 
-    Ink background, fillAbove, fill, inputLine, detectorLine, fade;
+    FloatLanes::Quad background, fillAbove, fill, inputLine, detectorLine, fade;
+    FloatLanes::Quad opacities;    // of the area above the threshold, the area, the input line, the detector line
 };
 
 //==============================================================================
@@ -78,11 +54,11 @@ void WaveformRaster::RowMarks::reset (int rows)
 
 void WaveformRaster::ColumnCoverage::reset (int rows)
 {
-    partial.assign ((size_t) rows + 2, 0.0f);
-    diff.assign ((size_t) rows + 2, 0.0f);
+    partial.assign ((size_t) rows + 2, Row {});
+    diff.assign ((size_t) rows + 2, Row {});
 }
 
-forcedinline void WaveformRaster::ColumnCoverage::addSpan (float from, float to, float weight, int rowLimit, RowMarks& marks)
+forcedinline void WaveformRaster::ColumnCoverage::addSpan (Lane lane, float from, float to, float weight, int rowLimit, RowMarks& marks)
 {
     from = std::max (from, 0.0f);
     to = std::min (to, (float) rowLimit);
@@ -95,14 +71,14 @@ forcedinline void WaveformRaster::ColumnCoverage::addSpan (float from, float to,
 
     if (a == b)
     {
-        partial[(size_t) a] += weight * (to - from);
+        partial[(size_t) a].lane[lane] += weight * (to - from);
     }
     else
     {
-        partial[(size_t) a] += weight * ((float) (a + 1) - from);
-        diff[(size_t) a + 1] += weight;
-        diff[(size_t) b] -= weight;
-        partial[(size_t) b] += weight * (to - (float) b);
+        partial[(size_t) a].lane[lane] += weight * ((float) (a + 1) - from);
+        diff[(size_t) a + 1].lane[lane] += weight;
+        diff[(size_t) b].lane[lane] -= weight;
+        partial[(size_t) b].lane[lane] += weight * (to - (float) b);
     }
 
     // The partial rows differ from their neighbours below; the full rows change at a + 1 and b.
@@ -127,9 +103,8 @@ void WaveformRaster::prepare (const Scene& scene)
     {
         image = juce::Image (juce::Image::RGB, width, height, false);
 
-        for (auto* coverage : { &fillCoverage, &inputCoverage, &detectorCoverage })
-            coverage->reset (height);
-
+        coverage.reset (height);
+        pieces.resize (2 * (size_t) height + 2);
         changedRows.reset (height);
     }
 
@@ -144,7 +119,8 @@ void WaveformRaster::prepare (const Scene& scene)
         curve->high.resize ((size_t) samples);
     }
 
-    for (auto* edge : { &inputTop, &inputBottom, &detectorTop, &detectorBottom })
+    for (auto* edge : { &inputTop, &inputBottom, &detectorTop, &detectorBottom,
+                        &bandUpStart, &bandUpLevel, &bandDownStart, &bandDownLevel })
         edge->resize ((size_t) samples);
 }
 
@@ -230,36 +206,61 @@ void WaveformRaster::sample (const std::vector<float>& values, const Scene& scen
 
         // The curve at u columns from the run's start: a quadratic from the first point through
         // the second to the midpoint after it, then quadratics centred on each inner point, then
-        // a line from the last midpoint to the last point.
-        const auto levelAt = [q, k] (float u)
-        {
-            if (k == 1)
-                return q[0] + (q[1] - q[0]) * u;
+        // a line from the last midpoint to the last point. The samples are taken piece by piece;
+        // a piece's samples are those whose u lies below its end.
+        const auto firstSample = std::max (0, (int) std::ceil (sampleAt (x0)));
+        const auto lastSample = std::min (samples - 1, (int) std::floor (sampleAt (xk)));
+        const auto uAt = [&] (int g) { return (sampleX (g) - x0) / cw; };
+        auto g = firstSample;
 
-            if (u < 1.5f)
+        // The samples from g on whose u lies below `end` (all that are left for no end).
+        const auto pieceEnd = [&] (float end)
+        {
+            // From the nearest sample, settled by the same test the samples are put with.
+            auto stop = std::clamp ((int) std::ceil (sampleAt (x0 + end * cw)), g, lastSample + 1);
+
+            while (stop > g && ! (uAt (stop - 1) < end))
+                --stop;
+
+            while (stop <= lastSample && uAt (stop) < end)
+                ++stop;
+
+            return stop;
+        };
+
+        const auto put = [&curve, &mark] (int at, float y)
+        {
+            curve.value[(size_t) at] = y;
+            mark (at, y);
+        };
+
+        if (k == 1)
+        {
+            for (; g <= lastSample; ++g)
+                put (g, q[0] + (q[1] - q[0]) * uAt (g));
+        }
+        else
+        {
+            for (const auto stop = pieceEnd (1.5f); g < stop; ++g)
             {
-                const auto t = 2.0f - std::sqrt (std::max (4.0f - 2.0f * u, 0.0f));
-                return quadratic (q[0], q[1], 0.5f * (q[1] + q[2]), t);
+                const auto t = 2.0f - std::sqrt (std::max (4.0f - 2.0f * uAt (g), 0.0f));
+                put (g, quadratic (q[0], q[1], 0.5f * (q[1] + q[2]), t));
             }
 
-            if (u < (float) k - 0.5f)
+            for (int c = 2; c <= k - 1; ++c)
             {
-                const auto c = std::clamp ((int) (u + 0.5f), 2, k - 1);
-                return quadratic (0.5f * (q[c - 1] + q[c]), q[c], 0.5f * (q[c] + q[c + 1]), u - ((float) c - 0.5f));
+                const auto a = 0.5f * (q[c - 1] + q[c]);
+                const auto e = 0.5f * (q[c] + q[c + 1]);
+                const auto pieceStart = (float) c - 0.5f;
+
+                for (const auto stop = pieceEnd (c == k - 1 ? (float) k - 0.5f : (float) c + 0.5f); g < stop; ++g)
+                    put (g, quadratic (a, q[c], e, uAt (g) - pieceStart));
             }
 
             const auto mid = 0.5f * (q[k - 1] + q[k]);
-            return mid + (q[k] - mid) * 2.0f * (u - ((float) k - 0.5f));
-        };
 
-        const auto firstSample = std::max (0, (int) std::ceil (sampleAt (x0)));
-        const auto lastSample = std::min (samples - 1, (int) std::floor (sampleAt (xk)));
-
-        for (int g = firstSample; g <= lastSample; ++g)
-        {
-            const auto y = levelAt ((sampleX (g) - x0) / cw);
-            curve.value[(size_t) g] = y;
-            mark (g, y);
+            for (; g <= lastSample; ++g)
+                put (g, mid + (q[k] - mid) * 2.0f * (uAt (g) - ((float) k - 0.5f)));
         }
 
         // The turning points of the quadratic pieces, so that no peak falls between samples.
@@ -296,7 +297,7 @@ void WaveformRaster::sample (const std::vector<float>& values, const Scene& scen
     }
 }
 
-void WaveformRaster::outline (const Curve& curve, float radius, std::vector<float>& top, std::vector<float>& bottom) const
+void WaveformRaster::outline (const Curve& curve, float radius, std::vector<float>& top, std::vector<float>& bottom)
 {
     std::fill (top.begin(), top.end(), infinity);
     std::fill (bottom.begin(), bottom.end(), -infinity);
@@ -376,31 +377,72 @@ void WaveformRaster::outline (const Curve& curve, float radius, std::vector<floa
 
     // The same band between two neighbouring samples, in sample units: each edge is the piece
     // moved by `shift` samples across and by the offset up or down, and the samples it passes
-    // over lie `shift` to `shift + 1` from the first.
+    // over lie `shift` to `shift + 1` from the first: the first sample at or after the moved
+    // start, and the next one too when the start falls exactly on a sample. The pieces' edges are
+    // worked out for a whole run first, side by side, then laid on the outline one by one.
     const auto* value = curve.value.data();
-    const auto edgeOver = [this] (int g, float shift, float rise, float level, float* edgeValues, auto better)
+
+    const auto placeNeighbourBands = [&] (int from, int to)
     {
-        const auto position = (float) g + shift;
+        auto* const upStart = bandUpStart.data();
+        auto* const upLevel = bandUpLevel.data();
+        auto* const downStart = bandDownStart.data();
+        auto* const downLevel = bandDownLevel.data();
+
+        const auto place = [&] (int g, auto sampleValue, auto nextValue, auto index, auto store)
+        {
+            using namespace FloatLanes;
+            const auto slope = mul (sub (nextValue, sampleValue), splat ((float) subColumns));
+            const auto length = sqrt (add (splat (1.0f), mul (slope, slope)));
+            const auto shift = mul (div (mul (splat (radius), slope), length), splat ((float) subColumns));
+            const auto offset = mul (splat (radius), length);
+            store (upStart + g, add (index, shift));
+            store (upLevel + g, sub (sampleValue, offset));
+            store (downStart + g, sub (index, shift));
+            store (downLevel + g, add (sampleValue, offset));
+        };
+
+        auto g = from;
+
+        for (; g + 4 <= to; g += 4)
+            place (g, FloatLanes::loadUnaligned (value + g), FloatLanes::loadUnaligned (value + g + 1),
+                   FloatLanes::setLanes ((float) g, (float) (g + 1), (float) (g + 2), (float) (g + 3)),
+                   FloatLanes::storeUnaligned);
+
+        for (; g < to; ++g)
+            place (g, FloatLanes::splat (value[g]), FloatLanes::splat (value[g + 1]), FloatLanes::splat ((float) g),
+                   [] (float* p, FloatLanes::Quad q) { FloatLanes::store1 (p, q); });
+    };
+
+    const auto edgeOver = [this] (int g, float position, float rise, float level, float* edgeValues, auto better)
+    {
         auto h = (int) position;
 
         if ((float) h < position)
             ++h;
 
-        for (; (float) h <= position + 1.0f; ++h)
-            if (h >= 0 && h < samples)
-                edgeValues[h] = better (edgeValues[h], level + rise * ((float) h - (float) g));
+        const auto place = [&] (int at)
+        {
+            if (at >= 0 && at < samples)
+                edgeValues[at] = better (edgeValues[at], level + rise * ((float) at - (float) g));
+        };
+
+        place (h);
+
+        if ((float) (h + 1) <= position + 1.0f)
+            place (h + 1);
     };
 
-    const auto neighbourBand = [&] (int g)
+    const auto neighbourBands = [&] (int from, int to)
     {
-        const auto rise = value[g + 1] - value[g];
-        const auto slope = rise * (float) subColumns;
-        const auto length = std::sqrt (1.0f + slope * slope);
-        const auto shift = radius * slope / length * (float) subColumns;
-        const auto offset = radius * length;
+        placeNeighbourBands (from, to);
 
-        edgeOver (g, shift, rise, value[g] - offset, up, [] (float x, float y) { return std::min (x, y); });
-        edgeOver (g, -shift, rise, value[g] + offset, down, [] (float x, float y) { return std::max (x, y); });
+        for (int g = from; g < to; ++g)
+        {
+            const auto rise = value[g + 1] - value[g];
+            edgeOver (g, bandUpStart[(size_t) g], rise, bandUpLevel[(size_t) g], up, [] (float x, float y) { return std::min (x, y); });
+            edgeOver (g, bandDownStart[(size_t) g], rise, bandDownLevel[(size_t) g], down, [] (float x, float y) { return std::max (x, y); });
+        }
     };
 
     for (const auto& run : curve.runs)
@@ -409,8 +451,7 @@ void WaveformRaster::outline (const Curve& curve, float radius, std::vector<floa
         {
             band (run.first, { sampleX (run.firstSample), value[run.firstSample] });
 
-            for (int g = run.firstSample; g < run.lastSample; ++g)
-                neighbourBand (g);
+            neighbourBands (run.firstSample, run.lastSample);
 
             band ({ sampleX (run.lastSample), value[run.lastSample] }, run.last);
         }
@@ -427,6 +468,9 @@ void WaveformRaster::outline (const Curve& curve, float radius, std::vector<floa
 //==============================================================================
 void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, int column, juce::Image::BitmapData& pixels)
 {
+    using namespace FloatLanes;
+    using Lane = ColumnCoverage::Lane;
+
     const auto rows = scene.area.getHeight();
     const auto areaY = (float) scene.area.getY();
     const auto fillLimit = std::clamp (scene.fillRows, 0, rows);
@@ -442,13 +486,13 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
             const auto level = inputCurve.value[g];
 
             if (std::isfinite (level))
-                fillCoverage.addSpan (level - areaY, infinity, sampleWidth, fillLimit, changedRows);
+                coverage.addSpan (Lane::fillLane, level - areaY, infinity, sampleWidth, fillLimit, changedRows);
 
-            inputCoverage.addSpan (inputTop[g] - areaY, inputBottom[g] - areaY, sampleWidth, lineLimit, changedRows);
+            coverage.addSpan (Lane::inputLane, inputTop[g] - areaY, inputBottom[g] - areaY, sampleWidth, lineLimit, changedRows);
         }
 
         if (hasDetector)
-            detectorCoverage.addSpan (detectorTop[g] - areaY, detectorBottom[g] - areaY, sampleWidth, lineLimit, changedRows);
+            coverage.addSpan (Lane::detectorLane, detectorTop[g] - areaY, detectorBottom[g] - areaY, sampleWidth, lineLimit, changedRows);
     }
 
     // The edge fades: a gradient of the plot colour across x, over the rows from 7.5 to their bottom.
@@ -471,70 +515,28 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
         return overlap (y, y + 1.0f, traceTop, scene.fadeBottom);
     };
 
-    const auto pixelAt = [&] (int row, float fillCover, float inputCover, float detectorCover, float fadeRows)
+    // Besides the coverages' own rows, the colour changes at the threshold clip and, in a column
+    // with fades, at both ends of the fades.
+    const auto fading = leftFade > 0.0f || rightFade > 0.0f;
+    changedRows.mark (aboveRows);
+
+    if (fading)
     {
-        Rgb colour { palette.background.r, palette.background.g, palette.background.b };
+        const auto fadeTopRow = (int) std::floor (traceTop - areaY);
+        const auto fadeBottomRow = (int) std::floor (scene.fadeBottom - areaY);
 
-        if (fillCover > 0.0f)
-        {
-            if (row < aboveRows)
-                colour.mix (palette.fillAbove, fillCover);
+        for (const auto row : { fadeTopRow, fadeTopRow + 1, fadeBottomRow, fadeBottomRow + 1 })
+            changedRows.mark (std::clamp (row, 0, rows));
+    }
 
-            colour.mix (palette.fill, fillCover);
-        }
-
-        if (inputCover > 0.0f)
-            colour.mix (palette.inputLine, inputCover);
-
-        if (detectorCover > 0.0f)
-            colour.mix (palette.detectorLine, detectorCover);
-
-        if (leftFade > 0.0f)
-            colour.mix (palette.fade, leftFade * fadeRows);
-
-        if (rightFade > 0.0f)
-            colour.mix (palette.fade, rightFade * fadeRows);
-
-        return colour.toPixel();
-    };
-
-    const auto stride = pixels.lineStride;
-    auto* const columnStart = pixels.getPixelPointer (column, 0);
-
-    const auto paintRows = [&] (int from, int to, juce::PixelRGB pixel)
-    {
-        auto* p = columnStart + from * stride;
-
-        for (int row = from; row < to; ++row, p += stride)
-            *reinterpret_cast<juce::PixelRGB*> (p) = pixel;
-    };
-
-    // Besides the coverages' own rows, the colour changes at the threshold clip and at both ends
-    // of the fades.
-    const auto fadeTopRow = (int) std::floor (traceTop - areaY);
-    const auto fadeBottomRow = (int) std::floor (scene.fadeBottom - areaY);
-
-    for (const auto row : { 0, aboveRows, fadeTopRow, fadeTopRow + 1, fadeBottomRow, fadeBottomRow + 1 })
-        changedRows.mark (std::clamp (row, 0, rows));
-
-    float fillRun = 0.0f, inputRun = 0.0f, detectorRun = 0.0f;
-    auto runFrom = 0;                   // the rows from here to the next marked one share a colour
-    juce::PixelRGB pixel;               // the last pixel composed, and the row it was composed for
-    auto pixelRow = -1;
-    auto pixelPartial = true;           // whether it saw a partial coverage
-
-    const auto paintRun = [&] (int to)
-    {
-        if (to <= runFrom)
-            return;
-
-        if (pixelPartial || pixelRow < 0 || fadeAt (runFrom) != fadeAt (pixelRow))
-            pixel = pixelAt (runFrom, fillRun, inputRun, detectorRun, fadeAt (runFrom));
-
-        paintRows (runFrom, to, pixel);
-        pixelRow = runFrom;
-        pixelPartial = false;
-    };
+    // First the column is cut into pieces of one colour: each marked row on its own, and the rows
+    // between two marked rows, which have the same full coverages and no partial ones.
+    auto* const partial = coverage.partial.data();
+    auto* const diff = coverage.diff.data();
+    auto* const piece = pieces.data();
+    auto run = zero();                  // the full coverages of the rows after the last marked one
+    auto runFrom = 0;
+    size_t count = 0;
 
     for (size_t w = 0; w < changedRows.words.size(); ++w)
     {
@@ -545,30 +547,107 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
 
             if (row < rows)
             {
-                paintRun (row);
+                // The rows since the last marked one, if there are any.
+                store (piece[count].cover, run);
+                piece[count].from = runFrom;
+                piece[count].to = row;
+                count += row > runFrom ? 1 : 0;
 
-                fillRun += fillCoverage.diff[r];
-                inputRun += inputCoverage.diff[r];
-                detectorRun += detectorCoverage.diff[r];
-
-                const auto fillPartial = fillCoverage.partial[r];
-                const auto inputPartial = inputCoverage.partial[r];
-                const auto detectorPartial = detectorCoverage.partial[r];
-                pixel = pixelAt (row, fillRun + fillPartial, inputRun + inputPartial,
-                                 detectorRun + detectorPartial, fadeAt (row));
-                paintRows (row, row + 1, pixel);
-                pixelRow = row;
-                pixelPartial = fillPartial != 0.0f || inputPartial != 0.0f || detectorPartial != 0.0f;
+                run = add (run, load (diff[r].lane));
+                store (piece[count].cover, add (run, load (partial[r].lane)));
+                piece[count].from = row;
+                piece[count].to = row + 1;
+                ++count;
                 runFrom = row + 1;
             }
 
-            fillCoverage.clearRow (r);
-            inputCoverage.clearRow (r);
-            detectorCoverage.clearRow (r);
+            store (partial[r].lane, zero());
+            store (diff[r].lane, zero());
         }
 
         changedRows.words[w] = 0;
     }
 
-    paintRun (rows);
+    if (runFrom < rows)
+    {
+        store (piece[count].cover, run);
+        piece[count].from = runFrom;
+        piece[count].to = rows;
+        ++count;
+    }
+
+    // Then each piece's colour. The shapes are laid on the plot colour in drawing order: the area
+    // above the threshold, the area, the input line, the detector line, then the two fades. A
+    // shape with no coverage leaves the colour exactly as it was, so every piece takes the same
+    // steps, and the pieces' colours can be worked out side by side.
+    const auto one = splat (1.0f);
+    const Quad thresholdClip[] { setLanes (0.0f, 1.0f, 1.0f, 1.0f), one };   // below, above the threshold
+
+    const auto composePieces = [&] (auto withFades)
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            auto& p = piece[i];
+
+            // (area above the threshold, area, input line, detector line)
+            const auto opacity = mul (mul (min (max (firstTwice (load (p.cover)), zero()), one), palette.opacities),
+                                      thresholdClip[p.from < aboveRows ? 1 : 0]);
+
+            auto colour = mix (palette.background, palette.fillAbove, broadcast<0> (opacity));
+            colour = mix (colour, palette.fill, broadcast<1> (opacity));
+            colour = mix (colour, palette.inputLine, broadcast<2> (opacity));
+            colour = mix (colour, palette.detectorLine, broadcast<3> (opacity));
+
+            if constexpr (decltype (withFades)::value)
+            {
+                const auto fadeRows = fadeAt (p.from);
+
+                if (leftFade > 0.0f)
+                    colour = mix (colour, palette.fade, splat (std::min (leftFade * fadeRows, 1.0f)));
+
+                if (rightFade > 0.0f)
+                    colour = mix (colour, palette.fade, splat (std::min (rightFade * fadeRows, 1.0f)));
+            }
+
+            p.pixel = toPixelBytes (colour);
+        }
+    };
+
+    if (fading)
+        composePieces (std::true_type {});
+    else
+        composePieces (std::false_type {});
+
+    // Last the pixels. A pixel is three bytes; it is written as four where the fourth is the
+    // first byte of the next column's pixel, which is written after this one.
+    const auto stride = pixels.lineStride;
+    auto* const columnStart = pixels.getPixelPointer (column, 0);
+
+    const auto writePieces = [&] (auto write)
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            const auto from = piece[i].from, to = piece[i].to;
+            const auto pixel = piece[i].pixel;
+            auto* destination = columnStart + from * stride;
+
+            auto row = from;
+
+            for (; row + 4 <= to; row += 4, destination += 4 * stride)
+            {
+                write (destination, pixel);
+                write (destination + stride, pixel);
+                write (destination + 2 * stride, pixel);
+                write (destination + 3 * stride, pixel);
+            }
+
+            for (; row < to; ++row, destination += stride)
+                write (destination, pixel);
+        }
+    };
+
+    if (column + 1 < scene.area.getWidth())
+        writePieces ([] (juce::uint8* d, juce::uint32 pixel) { std::memcpy (d, &pixel, 4); });
+    else
+        writePieces (writePixel);
 }

@@ -24,7 +24,7 @@
 class WaveformRaster
 {
 public:
-    static constexpr int subColumns = 6;
+    static constexpr int subColumns = 5;
 
     /** What one paint draws. Colours carry their alphas already. Row counts are the clips of the
         path drawing, counted from the top of `area`. */
@@ -75,20 +75,35 @@ private:
         void mark (int row) noexcept    { words[(size_t) row >> 6] |= juce::uint64 { 1 } << (row & 63); }
     };
 
-    /** Coverage of one shape in the column being built: fractional parts per row, and the
-        differences of its fully covered rows. Every row it writes to is marked. */
+    /** Coverage of the column being built, one lane per shape (`Lane`): fractional parts per
+        row, and the differences of the shapes' fully covered rows. Every row written to is marked. */
     struct ColumnCoverage
     {
-        std::vector<float> partial, diff;
+        enum Lane { fillLane, inputLane, detectorLane };
+
+        struct alignas (16) Row
+        {
+            float lane[4];
+        };
+
+        std::vector<Row> partial, diff;
 
         void reset (int rows);
-        void addSpan (float from, float to, float weight, int rowLimit, RowMarks&);
-        void clearRow (size_t row) noexcept     { partial[row] = 0.0f; diff[row] = 0.0f; }
+        void addSpan (Lane, float from, float to, float weight, int rowLimit, RowMarks&);
+    };
+
+    /** Rows of the column being built that share one colour, with their coverages and the
+        pixel composed from them. */
+    struct alignas (16) Piece
+    {
+        float cover[4];
+        int from, to;
+        juce::uint32 pixel;
     };
 
     void prepare (const Scene&);
     void sample (const std::vector<float>& values, const Scene&, Curve&);
-    void outline (const Curve&, float radius, std::vector<float>& top, std::vector<float>& bottom) const;
+    void outline (const Curve&, float radius, std::vector<float>& top, std::vector<float>& bottom);
     struct Palette;     // the scene's colours, converted once per render
 
     void composeColumn (const Scene&, const Palette&, int column, juce::Image::BitmapData&);
@@ -100,7 +115,9 @@ private:
 
     Curve inputCurve, detectorCurve;
     std::vector<float> inputTop, inputBottom, detectorTop, detectorBottom, pointY;
-    ColumnCoverage fillCoverage, inputCoverage, detectorCoverage;
+    std::vector<float> bandUpStart, bandUpLevel, bandDownStart, bandDownLevel;    // the outline's scratch
+    ColumnCoverage coverage;
     RowMarks changedRows;
+    std::vector<Piece> pieces;
     bool hasInput = false, hasDetector = false;
 };

@@ -122,5 +122,8 @@ INSTANTIATE_TEST_SUITE_P (Histories, WaveformLook,
                        LookCase { "drums_thin_sharp", true, 1.0f, 0.0f, -10.0f },
                        LookCase { "drums_thickest", true, 10.0f, 50.0f, -40.0f },
                        LookCase { "steady_thick", false, 3.0f, 100.0f, -24.0f },
-                       LookCase { "steady_thin", false, 1.0f, 0.0f, -6.0f }),
+                       LookCase { "steady_thin", false, 1.0f, 0.0f, -6.0f },
+                       // the threshold in the round corners, at the scale's top and bottom
+                       LookCase { "threshold_top", true, 3.0f, 100.0f, 0.0f },
+                       LookCase { "threshold_bottom", false, 3.0f, 100.0f, -60.0f }),
     tavo::test::CaseName());
