@@ -4,8 +4,8 @@
 #include "processor/TAVOAPAudioProcessor.h"
 #include "processor/engine/EngineMath.h"
 #include "processor/engine/SampleLoopLanes.h"
+#include "processor/engine/SpanFeatures.h"
 
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -65,10 +65,10 @@ namespace
         the hit is strong, and the cymbal envelope. */
     struct SpanTrace
     {
-        static constexpr int length = 256;
+        static constexpr int length = SpanFeatures::length;
 
-        std::array<float, length> gain, over, cymbal;
-        std::array<bool, length> fire, strongHit;
+        float gain[length], over[length], cymbal[length];
+        bool fire[length], strongHit[length];
     };
 } // namespace
 
@@ -115,6 +115,8 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     // decisions and the gate, the second the crossover, the debleed stage and the output. Nothing
     // of the second pass feeds back into the first.
     SpanTrace trace;
+    SpanFeatures features;
+    const SpanFeatureSettings featureSettings { k.scBias, std::max (k.gThrM2, 1.0e-6f), &k.scoreModel };
 
     for (int start = 0; start < n; start += SpanTrace::length)
     {
@@ -122,26 +124,25 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
         if (engineActive)
         {
+            // Levels, envelopes and band filters, sample by sample.
             for (int i = start; i < end; ++i)
             {
+                const auto j = i - start;
                 const auto x0 = ch0[i];
                 const auto x1 = ch1 != nullptr ? ch1[i] : 0.0f;
-                Decision d;
-
-                //==============================================================================
-                // Levels and envelopes.
                 const auto s0 = sc0[i];
                 const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
+                float inLevel;
 
                 if (mono)
                 {
-                    d.inLevel = std::abs (x0);
+                    inLevel = std::abs (x0);
                     follow (detector.detectorEnvelope[0], std::abs (s0), detectorAttack, detectorRelease);
                     follow (detector.fastEnvelope[0], std::abs (s0), fastAttack, fastRelease);
                 }
                 else
                 {
-                    d.inLevel = std::abs ((x0 + x1) * 0.5f);
+                    inLevel = std::abs ((x0 + x1) * 0.5f);
                     const auto v = std::abs ((s0 + s1) * 0.5f);
                     follow (detector.detectorEnvelope[0], v, detectorAttack, detectorRelease);
                     follow (detector.fastEnvelope[0], v, fastAttack, fastRelease);
@@ -149,21 +150,66 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     detector.fastEnvelope[1] = detector.fastEnvelope[0];
                 }
 
-                d.detEnv = detector.detectorEnvelope[0];
-                d.fastEnv = detector.fastEnvelope[0];
-                const auto detEnv = d.detEnv;
-                const auto fastEnv = d.fastEnv;
+                features.detEnv[j] = detector.detectorEnvelope[0];
+                features.fastEnv[j] = detector.fastEnvelope[0];
+                features.inLevel[j] = inLevel;
 
                 if (displayStaged && mode != 0)
-                    displayStaging[(size_t) i].detector = detEnv;
+                    displayStaging[(size_t) i].detector = features.detEnv[j];
 
-                //==============================================================================
-                // Onset and excess.
-                const auto inDelta = d.inLevel - detector.prevInputLevel;
-                detector.prevInputLevel = d.inLevel;
-                d.onsetCandidate = inDelta > k.riseThreshold && d.inLevel + 1.0e-20f > k.gOnsetFloor;
+                const auto inDelta = inLevel - detector.prevInputLevel;
+                detector.prevInputLevel = inLevel;
+                features.onset[j] = inDelta > k.riseThreshold && inLevel + 1.0e-20f > k.gOnsetFloor;
+
+                if (mode == 0)
+                    continue;
+
+                const auto aIn = mono ? x0 : (x0 + x1) * 0.5f;
+                const auto aSc = mono ? s0 : (s0 + s1) * 0.5f;
+                AnalysisBandSample in, sc;
+
+                if (bandLanes)
+                {
+                    lanes->analysisBands (aIn, aSc, in, sc);
+                }
+                else
+                {
+                    in = analysisBands.processInput (aIn);
+                    sc = analysisBands.processSidechain (aSc);
+                }
+
+                lowBand.push (in.low);
+                features.inLow[j] = in.low;
+                features.inMid[j] = in.mid;
+                features.inHigh[j] = in.high;
+                features.scLow[j] = sc.low;
+                features.scMid[j] = sc.mid;
+                features.scHigh[j] = sc.high;
+
+                // How far the low band has fallen below its peak.
+                const auto absLow = std::abs (in.low);
+                detector.lowPeak = std::max (absLow, detector.lowPeak * k.e180);
+                const auto target = detector.lowPeak > 1.0e-9f ? clamp01 (1.0f - absLow / detector.lowPeak) : 0.0f;
+                const auto c = detector.decayMeasure < target ? k.e8 : k.e50;
+                detector.decayMeasure = (detector.decayMeasure - target) * c + target;
+                features.decay[j] = detector.decayMeasure;
+            }
+
+            // The features and likeness scores of the whole span.
+            if (mode != 0)
+                computeSpanFeatures (features, end - start, featureSettings, fast);
+
+            for (int i = start; i < end; ++i)
+            {
+                const auto j = i - start;
+                Decision d;
+                d.inLevel = features.inLevel[j];
+                d.detEnv = features.detEnv[j];
+                d.fastEnv = features.fastEnv[j];
+                d.onsetCandidate = features.onset[j];
+                const auto detEnv = d.detEnv;
+                const auto fastEnv = d.fastEnv;
                 const auto envAbove = detEnv > k.gThr;
-                const auto excess = clamp01 (std::max (fastEnv - detEnv, 0.0f) / std::max (k.gThrM2, 1.0e-6f));
                 const auto basicTrigger = d.inLevel > k.gThr || d.onsetCandidate;
                 auto aboveClose = true;
 
@@ -176,51 +222,19 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 else
                 {
                     //==============================================================================
-                    // Band analysis.
-                    const auto aIn = mono ? x0 : (x0 + x1) * 0.5f;
-                    const auto aSc = mono ? s0 : (s0 + s1) * 0.5f;
-                    AnalysisBandSample in, sc;
-
-                    if (bandLanes)
-                    {
-                        lanes->analysisBands (aIn, aSc, in, sc);
-                    }
-                    else
-                    {
-                        in = analysisBands.processInput (aIn);
-                        sc = analysisBands.processSidechain (aSc);
-                    }
-
-                    lowBand.push (in.low);
-
-                    BandFeatures f;
-                    f.low  = std::abs (in.low)  + (std::abs (sc.low)  - std::abs (in.low))  * k.scBias;
-                    f.mid  = std::abs (in.mid)  + (std::abs (sc.mid)  - std::abs (in.mid))  * k.scBias;
-                    f.high = std::abs (in.high) + (std::abs (sc.high) - std::abs (in.high)) * k.scBias;
-                    const auto sum = f.low + f.mid + f.high + 1.0e-9f;
-                    f.lowFraction = f.low / sum;
-                    f.midFraction = f.mid / sum;
-                    f.centroid = (f.mid * 220.0f + f.low * 72.0f + f.high * 3200.0f) / sum;
-                    f.hiMid = f.high / (f.mid + 1.0e-9f);
-                    f.excess = excess;
-
-                    //==============================================================================
                     // Running measures.
-                    const auto absLow = std::abs (in.low);
-                    detector.lowPeak = std::max (absLow, detector.lowPeak * k.e180);
-                    const auto target = detector.lowPeak > 1.0e-9f ? clamp01 (1.0f - absLow / detector.lowPeak) : 0.0f;
-                    const auto c = detector.decayMeasure < target ? k.e8 : k.e50;
-                    detector.decayMeasure = (detector.decayMeasure - target) * c + target;
+                    const auto f = features.at (j);
+                    const auto excess = f.excess;
+                    const auto sum = features.sum[j];
                     detector.hiMidSmoothed = (1.0f - k.e10) * f.hiMid + k.e10 * detector.hiMidSmoothed;
 
-                    const auto crack = clamp01 ((f.high - 0.85f * f.mid) / (f.high + f.mid + 1.0e-9f));
+                    const auto crack = features.crack[j];
                     const auto cymbal = mode == 1 ? 0.0f : crack * clamp01 ((detector.hiMidSmoothed - 1.15f) / 1.2f);
                     follow (detector.cymbalEnvelope, cymbal, k.e4, k.e70);
-                    f.decay = detector.decayMeasure;
 
                     //==============================================================================
                     // Likeness score, periodicity and cymbal rejection.
-                    auto score = fast ? likenessScoreBranchless (k.scoreModel, f) : likenessScore (k.scoreModel, f);
+                    auto score = features.score[j];
 
                     auto periodic = 1.0f;
                     if ((envAbove || (d.onsetCandidate && detEnv > k.gThrM6) || fastEnv > k.gThrM2)
@@ -251,7 +265,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     if (k.learnEnabled && liveProfile.isUsableFor (mode))
                     {
                         const auto sim = scoreHitAgainstProfile (mode, f.lowFraction, f.midFraction, f.centroid,
-                                                                 excess, detector.decayMeasure, f.hiMid);
+                                                                 excess, f.decay, f.hiMid);
                         const auto w = clamp01 (learnStatus.confidencePercent.load (std::memory_order_relaxed) * 0.01f)
                                      * clamp01 (k.influence * 0.5f);
                         d.learned = w > 0.0001f;
@@ -270,7 +284,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                                             && d.inLevel + 1.0e-20f < 0.98f
                                             && detector.cymbalEnvelope < 0.35f;
 
-                        frame = { f.low, f.mid, f.high, excess, sum, f.centroid, detector.decayMeasure };
+                        frame = { f.low, f.mid, f.high, excess, sum, f.centroid, f.decay };
                         const auto learnHit = captureOk && (fastEnv > k.gThrM2 || envAbove || d.onsetCandidate);
                         advanceLearnRun (mode, learnHit, frame);
                     }
@@ -386,7 +400,6 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 const auto over = loud ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f;
                 const auto strongHit = loud && level > k.thrDb + 6.0f && gate.gain > 0.98f;
 
-                const auto j = (size_t) (i - start);
                 trace.gain[j] = gate.gain;
                 trace.fire[j] = fire;
                 trace.over[j] = over;
@@ -410,7 +423,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
             if (engineActive)
             {
-                const auto j = (size_t) (i - start);
+                const auto j = i - start;
                 const auto s0 = sc0[i];
                 const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
 
