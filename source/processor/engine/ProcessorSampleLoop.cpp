@@ -39,13 +39,6 @@ namespace
         bool learned = false, accepted = true;
     };
 
-    struct ModeThresholds { float liveBase, mixingBase, slope; };
-    constexpr ModeThresholds thresholdsOf[4] = { { 0.0f, 0.0f, 0.0f }, { 0.30f, 0.54f, 0.04f },
-                                                 { 0.34f, 0.60f, 0.10f }, { 0.32f, 0.57f, 0.07f } };
-
-    /** How strongly cymbal-like content lowers the score, live and with "Mixing". */
-    constexpr float cymbalRejection[4][2] = { { 0.0f, 0.0f }, { 0.15f, 0.35f }, { 0.45f, 0.75f }, { 0.55f, 0.9f } };
-
     /** How the low band's periodicity counts in the score of each mode. */
     float periodicityFactor (int mode, bool mixing, float p) noexcept
     {
@@ -116,7 +109,8 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     // of the second pass feeds back into the first.
     SpanTrace trace;
     SpanFeatures features;
-    const SpanFeatureSettings featureSettings { k.scBias, std::max (k.gThrM2, 1.0e-6f), &k.scoreModel };
+    const SpanFeatureSettings featureSettings { k.scBias, std::max (k.gThrM2, 1.0e-6f), &k.scoreModel,
+                                                mode, mixing, k.retRej, k.e10 };
 
     for (int start = 0; start < n; start += SpanTrace::length)
     {
@@ -195,9 +189,9 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 features.decay[j] = detector.decayMeasure;
             }
 
-            // The features and likeness scores of the whole span.
+            // The features, likeness scores and decision inputs of the whole span.
             if (mode != 0)
-                computeSpanFeatures (features, end - start, featureSettings, fast);
+                computeSpanFeatures (features, end - start, featureSettings, fast, detector.hiMidSmoothed);
 
             for (int i = start; i < end; ++i)
             {
@@ -221,16 +215,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 }
                 else
                 {
-                    //==============================================================================
-                    // Running measures.
                     const auto f = features.at (j);
                     const auto excess = f.excess;
                     const auto sum = features.sum[j];
-                    detector.hiMidSmoothed = (1.0f - k.e10) * f.hiMid + k.e10 * detector.hiMidSmoothed;
-
-                    const auto crack = features.crack[j];
-                    const auto cymbal = mode == 1 ? 0.0f : crack * clamp01 ((detector.hiMidSmoothed - 1.15f) / 1.2f);
-                    follow (detector.cymbalEnvelope, cymbal, k.e4, k.e70);
+                    follow (detector.cymbalEnvelope, features.cymbal[j], k.e4, k.e70);
 
                     //==============================================================================
                     // Likeness score, periodicity and cymbal rejection.
@@ -243,9 +231,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                     score = (1.0f - periodicityWeight[mode]) * score + periodicityWeight[mode] * periodic;
 
-                    const auto k1 = mixing ? rampUp (detector.hiMidSmoothed, 1.1f, 2.1f) : rampUp (detector.hiMidSmoothed, 1.25f, 2.5f);
-                    const auto k2 = mixing ? rampUp (f.hiMid, 1.0f, 2.2f) : rampUp (f.hiMid, 1.1f, 2.6f);
-                    score = clamp01 ((1.0f - cymbalRejection[mode][mixing ? 1 : 0] * k1 * k2) * score);
+                    score = clamp01 (features.cymbalKeep[j] * score);
 
                     //==============================================================================
                     // Decision value and thresholds.
@@ -253,14 +239,8 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     detector.decisionSmoothed = cd * (detector.decisionSmoothed - score) + score;
                     d.value = mixing ? detector.decisionSmoothed : score;
 
-                    const auto& th = thresholdsOf[mode];
-                    const auto t0 = juce::jlimit (0.2f, 0.9f, (mixing ? th.mixingBase : th.liveBase)
-                                                              - th.slope * clamp01 ((excess - 0.02f) / 0.16f));
-                    const auto rr = k.retRej * 0.15f - 0.05f;
-                    const auto open = juce::jlimit (0.18f, 0.95f, t0 + rr);
-                    const auto gap = mixing ? 0.08f : 0.05f;
-                    const auto kk = mixing ? 0.85f : 0.65f;
-                    const auto close = juce::jlimit (0.15f, 0.9f, std::max (t0 - gap, 0.18f) + rr * kk);
+                    const auto open = features.openThreshold[j];
+                    const auto close = features.closeThreshold[j];
 
                     if (k.learnEnabled && liveProfile.isUsableFor (mode))
                     {
