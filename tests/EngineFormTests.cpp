@@ -7,6 +7,7 @@
 #include "processor/engine/SampleLoopLanes.h"
 #include "processor/engine/SpanFeatures.h"
 #include "processor/filters/DotKernels.h"
+#include "processor/filters/FirKernelBank.h"
 #include "processor/filters/ModeFilters.h"
 #include "processor/filters/SidechainFilters.h"
 
@@ -214,6 +215,74 @@ TEST (EngineForm, QuarterPowersEqualStdPowWithinRounding)
             const auto expected = std::pow (x, quarters / 4.0f);
             EXPECT_NEAR (tavo::quarterPower (x, quarters), expected, 1.0e-6f * expected) << x << " ^ " << quarters << "/4";
         }
+}
+
+TEST (EngineForm, FirOverARunEqualsTheFirSampleBySampleWithinRounding)
+{
+    // Runs shorter than the kernel, around the vector widths and a whole span, one after the
+    // other, so that each run starts from the state the last one left; the fastest form of this
+    // CPU and the baseline form.
+    FirKernelBank bank;
+    bank.prepare (48000.0, 1500.0f);
+    double magnitude = 0.0;
+
+    for (int k = 0; k < FirKernelBank::numTaps; ++k)
+        magnitude += std::abs (bank.currentKernel[(size_t) k]);
+
+    for (const auto& [name, kernel] : { std::pair { "fastest", tavo::fastestFirRun() },
+                                        std::pair { "baseline", tavo::baselineFirRun() } })
+    {
+        juce::Random random (31);
+        auto run = bank.firFilters[0];
+        auto plain = bank.firFilters[0];
+        std::vector<float> in (256), out (256), work ((size_t) FirKernelBank::numTaps - 1 + 256);
+
+        for (const auto count : { 1, 7, 8, 9, 31, 32, 33, 100, 128, 129, 130, 256, 5, 256 })
+        {
+            for (auto& x : in)
+                x = random.nextFloat() * 2.0f - 1.0f;
+
+            run.processRun (in.data(), count, out.data(), work.data(), kernel);
+
+            for (int i = 0; i < count; ++i)
+                ASSERT_NEAR (out[(size_t) i], plain.processSample (in[(size_t) i]), 1.0e-6 * magnitude)
+                    << name << ", run of " << count << ", sample " << i;
+        }
+    }
+}
+
+TEST (EngineForm, FirOverARunGivesTheSameOutputHoweverTheRunsFall)
+{
+    // The same signal in runs of 256 and in runs of 1, 3 and 37 in turn: every output the same to
+    // the bit, so that the engine's output does not depend on the host's block size.
+    FirKernelBank bank;
+    bank.prepare (48000.0, 800.0f);
+    juce::Random random (37);
+    std::vector<float> in (1024), whole (1024), pieces (1024), work ((size_t) FirKernelBank::numTaps - 1 + 256);
+
+    for (auto& x : in)
+        x = random.nextFloat() * 2.0f - 1.0f;
+
+    for (const auto kernel : { tavo::fastestFirRun(), tavo::baselineFirRun() })
+    {
+        auto a = bank.firFilters[0];
+        auto b = bank.firFilters[0];
+
+        for (int start = 0; start < 1024; start += 256)
+            a.processRun (in.data() + start, 256, whole.data() + start, work.data(), kernel);
+
+        const int runs[] = { 1, 3, 37 };
+
+        for (int start = 0, r = 0; start < 1024; ++r)
+        {
+            const auto count = std::min (runs[r % 3], 1024 - start);
+            b.processRun (in.data() + start, count, pieces.data() + start, work.data(), kernel);
+            start += count;
+        }
+
+        for (int i = 0; i < 1024; ++i)
+            ASSERT_EQ (whole[(size_t) i], pieces[(size_t) i]) << "sample " << i;
+    }
 }
 
 TEST (EngineForm, ModeChainInLanesEqualsTheChainOneChannelAtATime)

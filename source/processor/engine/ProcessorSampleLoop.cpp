@@ -63,6 +63,16 @@ namespace
         float gain[length], over[length], cymbal[length];
         bool fire[length], strongHit[length];
     };
+
+    /** The crossover's gated input and low band of both channels over a span, and the FIR's
+        working room. */
+    struct FirSpan
+    {
+        static constexpr int length = SpanFeatures::length;
+
+        float gated[2][length], low[2][length];
+        float work[FirKernelBank::numTaps - 1 + length];
+    };
 } // namespace
 
 template <bool fast>
@@ -109,6 +119,8 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     // of the second pass feeds back into the first.
     SpanTrace trace;
     SpanFeatures features;
+    FirSpan firSpan;
+    const auto firRunKernel = tavo::fastestFirRun();
     const SpanFeatureSettings featureSettings { k.scBias, std::max (k.gThrM2, 1.0e-6f), &k.scoreModel,
                                                 mode, mixing, k.retRej, k.e10 };
 
@@ -388,14 +400,42 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             }
         }
 
+        // The span into the delay line first: the line is longer than a chunk and its look-ahead
+        // together, so no sample is overwritten before it is read.
+        for (int i = start, write = dryDelayWrite; i < end; ++i)
+        {
+            delay0[write] = ch0[i];
+            delay1[write] = ch1 != nullptr ? ch1[i] : 0.0f;
+
+            if (++write == dryDelayLength) write = 0;
+        }
+
+        // The fast form runs the linear-phase crossover over the whole span at once.
+        const auto firRun = fast && engineActive && k.firPath;
+
+        if (firRun)
+        {
+            const auto count = end - start;
+
+            for (int c = 0; c < (mono ? 1 : 2); ++c)
+            {
+                const auto* delay = c == 0 ? delay0 : delay1;
+
+                for (int j = 0, read = readB; j < count; ++j)
+                {
+                    firSpan.gated[c][j] = delay[read] * trace.gain[j];
+
+                    if (++read == dryDelayLength) read = 0;
+                }
+
+                firKernels.firFilters[(size_t) c].processRun (firSpan.gated[c], count, firSpan.low[c], firSpan.work, firRunKernel);
+            }
+        }
+
         for (int i = start; i < end; ++i)
         {
             //==============================================================================
             // Input and delay line.
-            const auto x0 = ch0[i];
-            const auto x1 = ch1 != nullptr ? ch1[i] : 0.0f;
-            delay0[dryDelayWrite] = x0;
-            delay1[dryDelayWrite] = x1;
             const auto dryA0 = delay0[readA];
             const auto dryA1 = delay1[readA];
 
@@ -437,7 +477,17 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 const auto ringIndex = debleed.firRingIndex;
                 const auto ringRead = (ringIndex - DebleedState::firDelay + DebleedState::firRingSize) % DebleedState::firRingSize;
 
-                if (k.firPath)
+                if (firRun)
+                {
+                    for (int c = 0; c < (mono ? 1 : 2); ++c)
+                    {
+                        auto& ring = debleed.firDelayRing[(size_t) c];
+                        ring[(size_t) ringIndex] = firSpan.gated[c][j];
+                        high[c] = ring[(size_t) ringRead] - firSpan.low[c][j];
+                        low[c] = firSpan.low[c][j];
+                    }
+                }
+                else if (k.firPath)
                 {
                     const float xg[2] = { delay0[readB] * trace.gain[j], mono ? 0.0f : delay1[readB] * trace.gain[j] };
 
