@@ -7,6 +7,7 @@
 #include "processor/engine/SpanFeatures.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace
@@ -104,6 +105,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     const auto debleedActive = k.gStrength < 0.9999f;
     const auto dotPair = fast ? tavo::fastestDotPair() : tavo::dotPairInOrder;
     const auto allowedValue = mixing ? 0.35f : 0.25f;
+
+    // Above threshold + 18 dB "over" is 1 and a hit strong, whatever the exact level: the fast form
+    // takes no logarithm there. The margin lies far beyond the logarithm's rounding.
+    const auto fullOverLevel = fast ? 1.001f * gainFromDb (k.thrDb + 18.0f) : std::numeric_limits<float>::max();
 
     // The fast form runs the per-sample filters in vector lanes.
     std::optional<SampleLoopLanes> lanes;
@@ -388,9 +393,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 // moments within a hit.
                 const auto hitContext = allowed && (d.trigger || newOpening || ! gate.closed);
                 const auto loud = hitContext && detEnv > k.gLoudGuard;
-                const auto level = loud ? levelDb (detEnv) : -100.0f;
-                const auto over = loud ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f;
-                const auto strongHit = loud && level > k.thrDb + 6.0f && gate.gain > 0.98f;
+                const auto full = loud && detEnv >= fullOverLevel;
+                const auto level = loud && ! full ? levelDb (detEnv) : -100.0f;
+                const auto over = full ? 1.0f : (loud ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f);
+                const auto strongHit = loud && (full || level > k.thrDb + 6.0f) && gate.gain > 0.98f;
 
                 trace.gain[j] = gate.gain;
                 trace.fire[j] = fire;
