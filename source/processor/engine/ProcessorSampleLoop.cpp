@@ -129,52 +129,61 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     const SpanFeatureSettings featureSettings { k.scBias, std::max (k.gThrM2, 1.0e-6f), &k.scoreModel,
                                                 mode, mixing, k.retRej, k.e10 };
 
+    // The input level, the detector's two envelopes and whether the sample is an onset.
+    const auto measureLevels = [&] (int i, int j)
+    {
+        const auto x0 = ch0[i];
+        const auto x1 = ch1 != nullptr ? ch1[i] : 0.0f;
+        const auto s0 = sc0[i];
+        const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
+        float inLevel;
+
+        if (mono)
+        {
+            inLevel = std::abs (x0);
+            follow (detector.detectorEnvelope[0], std::abs (s0), detectorAttack, detectorRelease);
+            follow (detector.fastEnvelope[0], std::abs (s0), fastAttack, fastRelease);
+        }
+        else
+        {
+            inLevel = std::abs ((x0 + x1) * 0.5f);
+            const auto v = std::abs ((s0 + s1) * 0.5f);
+            follow (detector.detectorEnvelope[0], v, detectorAttack, detectorRelease);
+            follow (detector.fastEnvelope[0], v, fastAttack, fastRelease);
+            detector.detectorEnvelope[1] = detector.detectorEnvelope[0];
+            detector.fastEnvelope[1] = detector.fastEnvelope[0];
+        }
+
+        features.detEnv[j] = detector.detectorEnvelope[0];
+        features.fastEnv[j] = detector.fastEnvelope[0];
+        features.inLevel[j] = inLevel;
+
+        if (displayStaged && mode != 0)
+            displayStaging[(size_t) i].detector = features.detEnv[j];
+
+        const auto inDelta = inLevel - detector.prevInputLevel;
+        detector.prevInputLevel = inLevel;
+        features.onset[j] = inDelta > k.riseThreshold && inLevel + 1.0e-20f > k.gOnsetFloor;
+    };
+
     for (int start = 0; start < n; start += SpanTrace::length)
     {
         const auto end = std::min (n, start + SpanTrace::length);
 
         if (engineActive)
         {
-            // Levels, envelopes and band filters, sample by sample.
-            for (int i = start; i < end; ++i)
+            // Levels, envelopes and band filters, sample by sample. In mode 0 nothing else runs
+            // ahead, and the levels are measured in the decision loop, where their chain of one-pole
+            // steps overlaps the gate's.
+            for (int i = start; i < end && mode != 0; ++i)
             {
                 const auto j = i - start;
+                measureLevels (i, j);
+
                 const auto x0 = ch0[i];
                 const auto x1 = ch1 != nullptr ? ch1[i] : 0.0f;
                 const auto s0 = sc0[i];
                 const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
-                float inLevel;
-
-                if (mono)
-                {
-                    inLevel = std::abs (x0);
-                    follow (detector.detectorEnvelope[0], std::abs (s0), detectorAttack, detectorRelease);
-                    follow (detector.fastEnvelope[0], std::abs (s0), fastAttack, fastRelease);
-                }
-                else
-                {
-                    inLevel = std::abs ((x0 + x1) * 0.5f);
-                    const auto v = std::abs ((s0 + s1) * 0.5f);
-                    follow (detector.detectorEnvelope[0], v, detectorAttack, detectorRelease);
-                    follow (detector.fastEnvelope[0], v, fastAttack, fastRelease);
-                    detector.detectorEnvelope[1] = detector.detectorEnvelope[0];
-                    detector.fastEnvelope[1] = detector.fastEnvelope[0];
-                }
-
-                features.detEnv[j] = detector.detectorEnvelope[0];
-                features.fastEnv[j] = detector.fastEnvelope[0];
-                features.inLevel[j] = inLevel;
-
-                if (displayStaged && mode != 0)
-                    displayStaging[(size_t) i].detector = features.detEnv[j];
-
-                const auto inDelta = inLevel - detector.prevInputLevel;
-                detector.prevInputLevel = inLevel;
-                features.onset[j] = inDelta > k.riseThreshold && inLevel + 1.0e-20f > k.gOnsetFloor;
-
-                if (mode == 0)
-                    continue;
-
                 const auto aIn = mono ? x0 : (x0 + x1) * 0.5f;
                 const auto aSc = mono ? s0 : (s0 + s1) * 0.5f;
                 AnalysisBandSample in, sc;
@@ -213,6 +222,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             for (int i = start; i < end; ++i)
             {
                 const auto j = i - start;
+
+                if (mode == 0)
+                    measureLevels (i, j);
+
                 Decision d;
                 d.inLevel = features.inLevel[j];
                 d.detEnv = features.detEnv[j];
