@@ -5,14 +5,19 @@
 #include "processor/engine/DetectorScores.h"
 #include "processor/engine/EngineMath.h"
 #include "processor/engine/SampleLoopLanes.h"
+#include "processor/engine/SpanFeatures.h"
 #include "processor/filters/DotKernels.h"
+#include "processor/filters/FirKernelBank.h"
 #include "processor/filters/ModeFilters.h"
 #include "processor/filters/SidechainFilters.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -53,6 +58,114 @@ TEST (EngineForm, BranchlessLikenessScoreEqualsTheTermByTermScore)
                         << "mode " << mode << (mixing ? " mixing" : " live") << ", trial " << trial;
                 }
             }
+}
+
+TEST (EngineForm, SpanFeaturesInLanesEqualTheSampleBySampleFeatures)
+{
+    // A span that is not a whole number of lane groups, with silent bands, bands far apart in
+    // level and envelopes on both sides of each other: every feature, the excess, the crack and
+    // the likeness score of each sample must be the same to the last bit in both forms.
+    juce::Random random (23);
+    constexpr int count = 253;
+    auto lanes = std::make_unique<tavo::SpanFeatures>();
+    auto plain = std::make_unique<tavo::SpanFeatures>();
+
+    for (int mode = 1; mode < 4; ++mode)
+        for (const auto mixing : { false, true })
+        {
+            const auto model = tavo::makeScoreModel (mode, {}, mixing);
+            const tavo::SpanFeatureSettings settings { mixing ? 0.35f : 0.0f, 0.02f, &model, mode, mixing, 0.4f, 0.9f };
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto band = [&] (int silentEvery)
+                {
+                    const auto scale = std::pow (10.0f, random.nextFloat() * 6.0f - 5.0f);
+                    return i % silentEvery == 0 ? 0.0f : (random.nextFloat() * 2.0f - 1.0f) * scale;
+                };
+
+                const float values[] = { band (7), band (11), band (13), band (5), band (9), band (17),
+                                         random.nextFloat() * 0.1f, random.nextFloat() * 0.1f, random.nextFloat() };
+
+                for (auto* span : { lanes.get(), plain.get() })
+                {
+                    float* fields[] = { span->inLow, span->inMid, span->inHigh, span->scLow, span->scMid,
+                                        span->scHigh, span->detEnv, span->fastEnv, span->decay };
+
+                    for (size_t v = 0; v < std::size (fields); ++v)
+                        fields[v][i] = values[v];
+                }
+            }
+
+            auto smoothedLanes = 1.3f, smoothedPlain = 1.3f;
+            tavo::computeSpanFeatures (*lanes, count, settings, true, smoothedLanes);
+            tavo::computeSpanFeatures (*plain, count, settings, false, smoothedPlain);
+            ASSERT_EQ (smoothedLanes, smoothedPlain);
+
+            using Field = float (tavo::SpanFeatures::*)[tavo::SpanFeatures::length];
+            const std::pair<const char*, Field> fields[] = {
+                { "low", &tavo::SpanFeatures::low }, { "mid", &tavo::SpanFeatures::mid },
+                { "high", &tavo::SpanFeatures::high }, { "sum", &tavo::SpanFeatures::sum },
+                { "lowFraction", &tavo::SpanFeatures::lowFraction }, { "midFraction", &tavo::SpanFeatures::midFraction },
+                { "centroid", &tavo::SpanFeatures::centroid }, { "hiMid", &tavo::SpanFeatures::hiMid },
+                { "excess", &tavo::SpanFeatures::excess }, { "crack", &tavo::SpanFeatures::crack },
+                { "score", &tavo::SpanFeatures::score }, { "hiMidSmoothed", &tavo::SpanFeatures::hiMidSmoothed },
+                { "cymbal", &tavo::SpanFeatures::cymbal }, { "cymbalKeep", &tavo::SpanFeatures::cymbalKeep },
+                { "openThreshold", &tavo::SpanFeatures::openThreshold },
+                { "closeThreshold", &tavo::SpanFeatures::closeThreshold } };
+
+            for (int i = 0; i < count; ++i)
+                for (const auto& [name, field] : fields)
+                    ASSERT_EQ (((*lanes).*field)[i], ((*plain).*field)[i])
+                        << name << ", mode " << mode << (mixing ? " mixing" : " live") << ", sample " << i;
+        }
+}
+
+TEST (EngineForm, SpanFeaturesFollowTheirFormulas)
+{
+    // One sample worked out by hand: input bands 0.2, -0.1, 0.05, sidechain bands 0.4, 0.3,
+    // -0.15, leaning halfway to the sidechain; fast envelope 0.03 over a detector at 0.01 with
+    // an excess scale of 0.04.
+    auto span = std::make_unique<tavo::SpanFeatures>();
+    const float values[] = { 0.2f, -0.1f, 0.05f, 0.4f, 0.3f, -0.15f, 0.01f, 0.03f, 0.5f };
+    float* fields[] = { span->inLow, span->inMid, span->inHigh, span->scLow, span->scMid,
+                        span->scHigh, span->detEnv, span->fastEnv, span->decay };
+
+    for (size_t v = 0; v < std::size (fields); ++v)
+        fields[v][0] = values[v];
+
+    // "Kick" live, a return rejection of 0.4 (both thresholds 0.01 up, the closing one by 0.65 of
+    // that) and a smoothing coefficient of 0.5 from a smoothed ratio of 1.5.
+    const auto model = tavo::makeScoreModel (1, {}, false);
+    const tavo::SpanFeatureSettings settings { 0.5f, 0.04f, &model, 1, false, 0.4f, 0.5f };
+
+    for (const auto fast : { false, true })
+    {
+        auto smoothed = 1.5f;
+        tavo::computeSpanFeatures (*span, 1, settings, fast, smoothed);
+        const auto f = span->at (0);
+        const auto sum = 0.3f + 0.2f + 0.1f;
+
+        EXPECT_NEAR (f.low, 0.3f, 1.0e-6f);
+        EXPECT_NEAR (f.mid, 0.2f, 1.0e-6f);
+        EXPECT_NEAR (f.high, 0.1f, 1.0e-6f);
+        EXPECT_NEAR (f.lowFraction, 0.3f / sum, 1.0e-6f);
+        EXPECT_NEAR (f.midFraction, 0.2f / sum, 1.0e-6f);
+        EXPECT_NEAR (f.centroid, (0.2f * 220.0f + 0.3f * 72.0f + 0.1f * 3200.0f) / sum, 1.0e-3f);
+        EXPECT_NEAR (f.hiMid, 0.5f, 1.0e-6f);
+        EXPECT_NEAR (f.excess, 0.5f, 1.0e-6f);
+        EXPECT_NEAR (span->crack[0], 0.0f, 1.0e-6f);      // 0.1 - 0.85 x 0.2 is below 0
+        EXPECT_EQ (span->score[0], tavo::likenessScore (model, f)) << (fast ? "fast" : "plain");
+
+        // Smoothed ratio 0.5 x 0.5 + 0.5 x 1.5; "Kick" has no cymbal measure, and a smoothed ratio
+        // under 1.25 rejects nothing. The excess of 0.5 takes the full slope: 0.30 - 0.04.
+        EXPECT_NEAR (smoothed, 1.0f, 1.0e-6f);
+        EXPECT_NEAR (span->hiMidSmoothed[0], 1.0f, 1.0e-6f);
+        EXPECT_EQ (span->cymbal[0], 0.0f);
+        EXPECT_NEAR (span->cymbalKeep[0], 1.0f, 1.0e-6f);
+        EXPECT_NEAR (span->openThreshold[0], 0.26f + 0.01f, 1.0e-6f);
+        EXPECT_NEAR (span->closeThreshold[0], 0.21f + 0.01f * 0.65f, 1.0e-6f);
+    }
 }
 
 TEST (EngineForm, FastestDotPairEqualsTheSumInOrderWithinRounding)
@@ -102,6 +215,74 @@ TEST (EngineForm, QuarterPowersEqualStdPowWithinRounding)
             const auto expected = std::pow (x, quarters / 4.0f);
             EXPECT_NEAR (tavo::quarterPower (x, quarters), expected, 1.0e-6f * expected) << x << " ^ " << quarters << "/4";
         }
+}
+
+TEST (EngineForm, FirOverARunEqualsTheFirSampleBySampleWithinRounding)
+{
+    // Runs shorter than the kernel, around the vector widths and a whole span, one after the
+    // other, so that each run starts from the state the last one left; the fastest form of this
+    // CPU and the baseline form.
+    FirKernelBank bank;
+    bank.prepare (48000.0, 1500.0f);
+    double magnitude = 0.0;
+
+    for (int k = 0; k < FirKernelBank::numTaps; ++k)
+        magnitude += std::abs (bank.currentKernel[(size_t) k]);
+
+    for (const auto& [name, kernel] : { std::pair { "fastest", tavo::fastestFirRun() },
+                                        std::pair { "baseline", tavo::baselineFirRun() } })
+    {
+        juce::Random random (31);
+        auto run = bank.firFilters[0];
+        auto plain = bank.firFilters[0];
+        std::vector<float> in (256), out (256), work ((size_t) FirKernelBank::numTaps - 1 + 256);
+
+        for (const auto count : { 1, 7, 8, 9, 31, 32, 33, 100, 128, 129, 130, 256, 5, 256 })
+        {
+            for (auto& x : in)
+                x = random.nextFloat() * 2.0f - 1.0f;
+
+            run.processRun (in.data(), count, out.data(), work.data(), kernel);
+
+            for (int i = 0; i < count; ++i)
+                ASSERT_NEAR (out[(size_t) i], plain.processSample (in[(size_t) i]), 1.0e-6 * magnitude)
+                    << name << ", run of " << count << ", sample " << i;
+        }
+    }
+}
+
+TEST (EngineForm, FirOverARunGivesTheSameOutputHoweverTheRunsFall)
+{
+    // The same signal in runs of 256 and in runs of 1, 3 and 37 in turn: every output the same to
+    // the bit, so that the engine's output does not depend on the host's block size.
+    FirKernelBank bank;
+    bank.prepare (48000.0, 800.0f);
+    juce::Random random (37);
+    std::vector<float> in (1024), whole (1024), pieces (1024), work ((size_t) FirKernelBank::numTaps - 1 + 256);
+
+    for (auto& x : in)
+        x = random.nextFloat() * 2.0f - 1.0f;
+
+    for (const auto kernel : { tavo::fastestFirRun(), tavo::baselineFirRun() })
+    {
+        auto a = bank.firFilters[0];
+        auto b = bank.firFilters[0];
+
+        for (int start = 0; start < 1024; start += 256)
+            a.processRun (in.data() + start, 256, whole.data() + start, work.data(), kernel);
+
+        const int runs[] = { 1, 3, 37 };
+
+        for (int start = 0, r = 0; start < 1024; ++r)
+        {
+            const auto count = std::min (runs[r % 3], 1024 - start);
+            b.processRun (in.data() + start, count, pieces.data() + start, work.data(), kernel);
+            start += count;
+        }
+
+        for (int i = 0; i < 1024; ++i)
+            ASSERT_EQ (whole[(size_t) i], pieces[(size_t) i]) << "sample " << i;
+    }
 }
 
 TEST (EngineForm, ModeChainInLanesEqualsTheChainOneChannelAtATime)

@@ -1,5 +1,6 @@
 #include "processor/engine/DetectorScores.h"
 #include "processor/engine/EngineMath.h"
+#include "processor/engine/SpanFeatures.h"
 
 #include <algorithm>
 #include <iterator>
@@ -312,6 +313,70 @@ float likenessScoreBranchless (const ScoreModel& model, const BandFeatures& f) n
    #endif
 
     return model.weightedMean ? sum / std::max (model.weightTotal, 1.0e-6f) : sum;
+}
+
+void likenessScoresOfSpan (const ScoreModel& model, SpanFeatures& span, int count) noexcept
+{
+   #if TAVO_SSE2_SCORE
+    if (model.numTerms == 0)
+    {
+        std::fill (span.score, span.score + count, 1.0f);
+        return;
+    }
+
+    const auto& lanes = model.lanes;
+    const auto tiny = _mm_set1_ps (1.0e-9f);
+    const auto zero = _mm_setzero_ps();
+    const auto one = _mm_set1_ps (1.0f);
+    const auto meanScale = _mm_set1_ps (std::max (model.weightTotal, 1.0e-6f));
+
+    for (int i = 0; i < count; i += 4)
+    {
+        const auto at = [i] (const float* values) { return _mm_load_ps (values + i); };
+        const auto ratio = [&] (__m128 numerator, __m128 denominator) { return _mm_div_ps (numerator, _mm_max_ps (denominator, tiny)); };
+
+        const auto quantity = [&] (int q)
+        {
+            switch (static_cast<Quantity> (q))
+            {
+                case Quantity::lowOverHighMid:     return ratio (at (span.low), _mm_add_ps (at (span.high), at (span.mid)));
+                case Quantity::lowOverHigh:        return ratio (at (span.low), at (span.high));
+                case Quantity::lowOverMid:         return ratio (at (span.low), at (span.mid));
+                case Quantity::midOverLow:         return ratio (at (span.mid), at (span.low));
+                case Quantity::midOverHigh:        return ratio (at (span.mid), at (span.high));
+                case Quantity::highOverLow:        return ratio (at (span.high), at (span.low));
+                case Quantity::highOverMid:        return ratio (at (span.high), at (span.mid));
+                case Quantity::lowFraction:        return at (span.lowFraction);
+                case Quantity::midFraction:        return at (span.midFraction);
+                case Quantity::lowPlusMidFraction: return _mm_add_ps (at (span.lowFraction), at (span.midFraction));
+                case Quantity::centroid:           return at (span.centroid);
+                case Quantity::hiMid:              return at (span.hiMid);
+                case Quantity::excess:             return at (span.excess);
+                case Quantity::decay:              return at (span.decay);
+            }
+
+            return zero;
+        };
+
+        // The terms in their order, as the one-sample form sums them; the terms past numTerms
+        // weigh 0 and leave the sum as it is.
+        auto sum = zero;
+
+        for (int t = 0; t < model.numTerms; ++t)
+        {
+            const auto x = quantity (lanes.quantity[t]);
+            const auto rising  = _mm_div_ps (_mm_sub_ps (x, _mm_set1_ps (lanes.riseOffset[t])), _mm_set1_ps (lanes.riseScale[t]));
+            const auto falling = _mm_div_ps (_mm_sub_ps (x, _mm_set1_ps (lanes.fallOffset[t])), _mm_set1_ps (lanes.fallScale[t]));
+            const auto value = _mm_min_ps (_mm_min_ps (_mm_max_ps (rising, zero), one), _mm_min_ps (_mm_max_ps (falling, zero), one));
+            sum = _mm_add_ps (sum, _mm_mul_ps (_mm_set1_ps (lanes.weight[t]), value));
+        }
+
+        _mm_store_ps (span.score + i, model.weightedMean ? _mm_div_ps (sum, meanScale) : sum);
+    }
+   #else
+    for (int i = 0; i < count; ++i)
+        span.score[i] = likenessScoreBranchless (model, span.at (i));
+   #endif
 }
 
 float likenessScore (int mode, const BandFeatures& features, const ScoreFactors& factors, bool mixing) noexcept

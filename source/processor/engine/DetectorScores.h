@@ -69,6 +69,13 @@ float likenessScore (const ScoreModel& model, const BandFeatures& features) noex
     is exactly the piecewise value, so both forms give the same result to the last bit. */
 float likenessScoreBranchless (const ScoreModel& model, const BandFeatures& features) noexcept;
 
+struct SpanFeatures;
+
+/** The branchless score of the first count samples of a span (count a multiple of four), four
+    samples at a time in vector lanes, into span.score: each sample's terms summed in the same
+    order, so each score equals likenessScoreBranchless of that sample's features to the bit. */
+void likenessScoresOfSpan (const ScoreModel& model, SpanFeatures& span, int count) noexcept;
+
 /** The same, settling the model on the spot. */
 float likenessScore (int mode, const BandFeatures& features, const ScoreFactors& factors, bool mixing) noexcept;
 

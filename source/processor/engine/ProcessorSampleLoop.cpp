@@ -1,11 +1,13 @@
-// The engine's per-sample loop: the detector and hit decision, then the gate, the debleed stage
-// and the output, for every sample of a chunk.
+// The engine's per-sample loop, in spans of a chunk: first the detector, the hit decision and the
+// gate, then the crossover, the debleed stage and the output.
 
 #include "processor/TAVOAPAudioProcessor.h"
 #include "processor/engine/EngineMath.h"
 #include "processor/engine/SampleLoopLanes.h"
+#include "processor/engine/SpanFeatures.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace
@@ -38,13 +40,6 @@ namespace
         bool learned = false, accepted = true;
     };
 
-    struct ModeThresholds { float liveBase, mixingBase, slope; };
-    constexpr ModeThresholds thresholdsOf[4] = { { 0.0f, 0.0f, 0.0f }, { 0.30f, 0.54f, 0.04f },
-                                                 { 0.34f, 0.60f, 0.10f }, { 0.32f, 0.57f, 0.07f } };
-
-    /** How strongly cymbal-like content lowers the score, live and with "Mixing". */
-    constexpr float cymbalRejection[4][2] = { { 0.0f, 0.0f }, { 0.15f, 0.35f }, { 0.45f, 0.75f }, { 0.55f, 0.9f } };
-
     /** How the low band's periodicity counts in the score of each mode. */
     float periodicityFactor (int mode, bool mixing, float p) noexcept
     {
@@ -58,6 +53,27 @@ namespace
     }
 
     constexpr float periodicityWeight[4] = { 0.0f, 0.08f, 0.1f, 0.12f };
+
+    /** What the decision pass hands the debleed pass about each sample of a span: the gate's
+        gain, whether the debleed stage fires, how far the detector is over its loud level, whether
+        the hit is strong, and the cymbal envelope. */
+    struct SpanTrace
+    {
+        static constexpr int length = SpanFeatures::length;
+
+        float gain[length], over[length], cymbal[length];
+        bool fire[length], strongHit[length];
+    };
+
+    /** The crossover's gated input and low band of both channels over a span, and the FIR's
+        working room. */
+    struct FirSpan
+    {
+        static constexpr int length = SpanFeatures::length;
+
+        float gated[2][length], low[2][length];
+        float work[FirKernelBank::numTaps - 1 + length];
+    };
 } // namespace
 
 template <bool fast>
@@ -90,6 +106,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     const auto dotPair = fast ? tavo::fastestDotPair() : tavo::dotPairInOrder;
     const auto allowedValue = mixing ? 0.35f : 0.25f;
 
+    // Above threshold + 18 dB "over" is 1 and a hit strong, whatever the exact level: the fast form
+    // takes no logarithm there. The margin lies far beyond the logarithm's rounding.
+    const auto fullOverLevel = fast ? 1.001f * gainFromDb (k.thrDb + 18.0f) : std::numeric_limits<float>::max();
+
     // The fast form runs the per-sample filters in vector lanes.
     std::optional<SampleLoopLanes> lanes;
 
@@ -99,72 +119,71 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     const auto bandLanes = lanes.has_value();
     const auto stereoLanes = bandLanes && ! mono;
 
-    for (int i = 0; i < n; ++i)
+    // Each span of the chunk goes through two passes: the first runs the detector, the hit
+    // decisions and the gate, the second the crossover, the debleed stage and the output. Nothing
+    // of the second pass feeds back into the first.
+    SpanTrace trace;
+    SpanFeatures features;
+    FirSpan firSpan;
+    const auto firRunKernel = tavo::fastestFirRun();
+    const SpanFeatureSettings featureSettings { k.scBias, std::max (k.gThrM2, 1.0e-6f), &k.scoreModel,
+                                                mode, mixing, k.retRej, k.e10 };
+
+    // The input level, the detector's two envelopes and whether the sample is an onset.
+    const auto measureLevels = [&] (int i, int j)
     {
-        //==============================================================================
-        // Input and delay line.
         const auto x0 = ch0[i];
         const auto x1 = ch1 != nullptr ? ch1[i] : 0.0f;
-        delay0[dryDelayWrite] = x0;
-        delay1[dryDelayWrite] = x1;
-        const auto dryA0 = delay0[readA];
-        const auto dryA1 = delay1[readA];
+        const auto s0 = sc0[i];
+        const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
+        float inLevel;
 
-        float processed0 = dryA0, processed1 = dryA1;
+        if (mono)
+        {
+            inLevel = std::abs (x0);
+            follow (detector.detectorEnvelope[0], std::abs (s0), detectorAttack, detectorRelease);
+            follow (detector.fastEnvelope[0], std::abs (s0), fastAttack, fastRelease);
+        }
+        else
+        {
+            inLevel = std::abs ((x0 + x1) * 0.5f);
+            const auto v = std::abs ((s0 + s1) * 0.5f);
+            follow (detector.detectorEnvelope[0], v, detectorAttack, detectorRelease);
+            follow (detector.fastEnvelope[0], v, fastAttack, fastRelease);
+            detector.detectorEnvelope[1] = detector.detectorEnvelope[0];
+            detector.fastEnvelope[1] = detector.fastEnvelope[0];
+        }
+
+        features.detEnv[j] = detector.detectorEnvelope[0];
+        features.fastEnv[j] = detector.fastEnvelope[0];
+        features.inLevel[j] = inLevel;
+
+        if (displayStaged && mode != 0)
+            displayStaging[(size_t) i].detector = features.detEnv[j];
+
+        const auto inDelta = inLevel - detector.prevInputLevel;
+        detector.prevInputLevel = inLevel;
+        features.onset[j] = inDelta > k.riseThreshold && inLevel + 1.0e-20f > k.gOnsetFloor;
+    };
+
+    for (int start = 0; start < n; start += SpanTrace::length)
+    {
+        const auto end = std::min (n, start + SpanTrace::length);
 
         if (engineActive)
         {
-            Decision d;
-
-            //==============================================================================
-            // Levels and envelopes.
-            const auto s0 = sc0[i];
-            const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
-
-            if (mono)
+            // Levels, envelopes and band filters, sample by sample. In mode 0 nothing else runs
+            // ahead, and the levels are measured in the decision loop, where their chain of one-pole
+            // steps overlaps the gate's.
+            for (int i = start; i < end && mode != 0; ++i)
             {
-                d.inLevel = std::abs (x0);
-                follow (detector.detectorEnvelope[0], std::abs (s0), detectorAttack, detectorRelease);
-                follow (detector.fastEnvelope[0], std::abs (s0), fastAttack, fastRelease);
-            }
-            else
-            {
-                d.inLevel = std::abs ((x0 + x1) * 0.5f);
-                const auto v = std::abs ((s0 + s1) * 0.5f);
-                follow (detector.detectorEnvelope[0], v, detectorAttack, detectorRelease);
-                follow (detector.fastEnvelope[0], v, fastAttack, fastRelease);
-                detector.detectorEnvelope[1] = detector.detectorEnvelope[0];
-                detector.fastEnvelope[1] = detector.fastEnvelope[0];
-            }
+                const auto j = i - start;
+                measureLevels (i, j);
 
-            d.detEnv = detector.detectorEnvelope[0];
-            d.fastEnv = detector.fastEnvelope[0];
-            const auto detEnv = d.detEnv;
-            const auto fastEnv = d.fastEnv;
-
-            if (displayStaged && mode != 0)
-                displayStaging[(size_t) i].detector = detEnv;
-
-            //==============================================================================
-            // Onset and excess.
-            const auto inDelta = d.inLevel - detector.prevInputLevel;
-            detector.prevInputLevel = d.inLevel;
-            d.onsetCandidate = inDelta > k.riseThreshold && d.inLevel + 1.0e-20f > k.gOnsetFloor;
-            const auto envAbove = detEnv > k.gThr;
-            const auto excess = clamp01 (std::max (fastEnv - detEnv, 0.0f) / std::max (k.gThrM2, 1.0e-6f));
-            const auto basicTrigger = d.inLevel > k.gThr || d.onsetCandidate;
-            auto aboveClose = true;
-
-            LearnFrame frame;
-
-            if (mode == 0)
-            {
-                detector.cymbalEnvelope *= k.e70;
-            }
-            else
-            {
-                //==============================================================================
-                // Band analysis.
+                const auto x0 = ch0[i];
+                const auto x1 = ch1 != nullptr ? ch1[i] : 0.0f;
+                const auto s0 = sc0[i];
+                const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
                 const auto aIn = mono ? x0 : (x0 + x1) * 0.5f;
                 const auto aSc = mono ? s0 : (s0 + s1) * 0.5f;
                 AnalysisBandSample in, sc;
@@ -180,418 +199,505 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 }
 
                 lowBand.push (in.low);
+                features.inLow[j] = in.low;
+                features.inMid[j] = in.mid;
+                features.inHigh[j] = in.high;
+                features.scLow[j] = sc.low;
+                features.scMid[j] = sc.mid;
+                features.scHigh[j] = sc.high;
 
-                BandFeatures f;
-                f.low  = std::abs (in.low)  + (std::abs (sc.low)  - std::abs (in.low))  * k.scBias;
-                f.mid  = std::abs (in.mid)  + (std::abs (sc.mid)  - std::abs (in.mid))  * k.scBias;
-                f.high = std::abs (in.high) + (std::abs (sc.high) - std::abs (in.high)) * k.scBias;
-                const auto sum = f.low + f.mid + f.high + 1.0e-9f;
-                f.lowFraction = f.low / sum;
-                f.midFraction = f.mid / sum;
-                f.centroid = (f.mid * 220.0f + f.low * 72.0f + f.high * 3200.0f) / sum;
-                f.hiMid = f.high / (f.mid + 1.0e-9f);
-                f.excess = excess;
-
-                //==============================================================================
-                // Running measures.
+                // How far the low band has fallen below its peak.
                 const auto absLow = std::abs (in.low);
                 detector.lowPeak = std::max (absLow, detector.lowPeak * k.e180);
                 const auto target = detector.lowPeak > 1.0e-9f ? clamp01 (1.0f - absLow / detector.lowPeak) : 0.0f;
                 const auto c = detector.decayMeasure < target ? k.e8 : k.e50;
                 detector.decayMeasure = (detector.decayMeasure - target) * c + target;
-                detector.hiMidSmoothed = (1.0f - k.e10) * f.hiMid + k.e10 * detector.hiMidSmoothed;
-
-                const auto crack = clamp01 ((f.high - 0.85f * f.mid) / (f.high + f.mid + 1.0e-9f));
-                const auto cymbal = mode == 1 ? 0.0f : crack * clamp01 ((detector.hiMidSmoothed - 1.15f) / 1.2f);
-                follow (detector.cymbalEnvelope, cymbal, k.e4, k.e70);
-                f.decay = detector.decayMeasure;
-
-                //==============================================================================
-                // Likeness score, periodicity and cymbal rejection.
-                auto score = fast ? likenessScoreBranchless (k.scoreModel, f) : likenessScore (k.scoreModel, f);
-
-                auto periodic = 1.0f;
-                if ((envAbove || (d.onsetCandidate && detEnv > k.gThrM6) || fastEnv > k.gThrM2)
-                     && detector.periodicityMode == mode)
-                    periodic = periodicityFactor (mode, mixing, detector.periodicity);
-
-                score = (1.0f - periodicityWeight[mode]) * score + periodicityWeight[mode] * periodic;
-
-                const auto k1 = mixing ? rampUp (detector.hiMidSmoothed, 1.1f, 2.1f) : rampUp (detector.hiMidSmoothed, 1.25f, 2.5f);
-                const auto k2 = mixing ? rampUp (f.hiMid, 1.0f, 2.2f) : rampUp (f.hiMid, 1.1f, 2.6f);
-                score = clamp01 ((1.0f - cymbalRejection[mode][mixing ? 1 : 0] * k1 * k2) * score);
-
-                //==============================================================================
-                // Decision value and thresholds.
-                const auto cd = detector.decisionSmoothed < score ? k.decisionRise : k.decisionFall;
-                detector.decisionSmoothed = cd * (detector.decisionSmoothed - score) + score;
-                d.value = mixing ? detector.decisionSmoothed : score;
-
-                const auto& th = thresholdsOf[mode];
-                const auto t0 = juce::jlimit (0.2f, 0.9f, (mixing ? th.mixingBase : th.liveBase)
-                                                          - th.slope * clamp01 ((excess - 0.02f) / 0.16f));
-                const auto rr = k.retRej * 0.15f - 0.05f;
-                const auto open = juce::jlimit (0.18f, 0.95f, t0 + rr);
-                const auto gap = mixing ? 0.08f : 0.05f;
-                const auto kk = mixing ? 0.85f : 0.65f;
-                const auto close = juce::jlimit (0.15f, 0.9f, std::max (t0 - gap, 0.18f) + rr * kk);
-
-                if (k.learnEnabled && liveProfile.isUsableFor (mode))
-                {
-                    const auto sim = scoreHitAgainstProfile (mode, f.lowFraction, f.midFraction, f.centroid,
-                                                             excess, detector.decayMeasure, f.hiMid);
-                    const auto w = clamp01 (learnStatus.confidencePercent.load (std::memory_order_relaxed) * 0.01f)
-                                 * clamp01 (k.influence * 0.5f);
-                    d.learned = w > 0.0001f;
-                    d.accepted = ! (d.learned && sim < 0.6f * w);
-                    d.value = clamp01 (d.value * (1.0f - 0.55f * w * (1.0f - sim)));
-                }
-
-                aboveClose = d.value >= close;
-                d.aboveOpen = aboveClose && d.value >= open;
-
-                // What a learning run measures of this sample.
-                if (learnRun.active)
-                {
-                    const auto captureOk = d.value >= std::min (open + 0.1f, 0.95f)
-                                        && d.inLevel + 1.0e-20f > k.gCapture
-                                        && d.inLevel + 1.0e-20f < 0.98f
-                                        && detector.cymbalEnvelope < 0.35f;
-
-                    frame = { f.low, f.mid, f.high, excess, sum, f.centroid, detector.decayMeasure };
-                    const auto learnHit = captureOk && (fastEnv > k.gThrM2 || envAbove || d.onsetCandidate);
-                    advanceLearnRun (mode, learnHit, frame);
-                }
+                features.decay[j] = detector.decayMeasure;
             }
 
-            if (mode == 0 && learnRun.active)
-                advanceLearnRun (mode, false, frame);
+            // The features, likeness scores and decision inputs of the whole span.
+            if (mode != 0)
+                computeSpanFeatures (features, end - start, featureSettings, fast, detector.hiMidSmoothed);
 
-            //==============================================================================
-            // Trigger decision.
-            if (! mixing)
+            for (int i = start; i < end; ++i)
             {
-                const auto activity = envAbove || ((fastEnv > k.gThr || (d.onsetCandidate && detEnv > k.gThrM6)) && detEnv > k.gThrM2);
-                d.trigger = mode == 0 ? basicTrigger : (activity && d.aboveOpen && d.accepted);
-            }
-            else
-            {
-                if (lookAheadState.scanOpen)
+                const auto j = i - start;
+
+                if (mode == 0)
+                    measureLevels (i, j);
+
+                Decision d;
+                d.inLevel = features.inLevel[j];
+                d.detEnv = features.detEnv[j];
+                d.fastEnv = features.fastEnv[j];
+                d.onsetCandidate = features.onset[j];
+                const auto detEnv = d.detEnv;
+                const auto fastEnv = d.fastEnv;
+                const auto envAbove = detEnv > k.gThr;
+                const auto basicTrigger = d.inLevel > k.gThr || d.onsetCandidate;
+                auto aboveClose = true;
+
+                LearnFrame frame;
+
+                if (mode == 0)
                 {
-                    // A scan that the end of the previous chunk cut short reads this sample. An
-                    // onset found now was due on this sample or earlier, so it triggers at once;
-                    // so does the end of the look-ahead without one, which schedules the trigger
-                    // for the sample after the arming one.
-                    auto& state = lookAheadState;
-                    const auto found = advanceLookAheadScan (state.scan, sidechain.levelAt (i), scanSettings);
+                    detector.cymbalEnvelope *= k.e70;
+                }
+                else
+                {
+                    const auto f = features.at (j);
+                    const auto excess = f.excess;
+                    const auto sum = features.sum[j];
+                    follow (detector.cymbalEnvelope, features.cymbal[j], k.e4, k.e70);
 
-                    if (found || state.scan.read > k.lookAhead)
+                    //==============================================================================
+                    // Likeness score, periodicity and cymbal rejection.
+                    auto score = features.score[j];
+
+                    auto periodic = 1.0f;
+                    if ((envAbove || (d.onsetCandidate && detEnv > k.gThrM6) || fastEnv > k.gThrM2)
+                         && detector.periodicityMode == mode)
+                        periodic = periodicityFactor (mode, mixing, detector.periodicity);
+
+                    score = (1.0f - periodicityWeight[mode]) * score + periodicityWeight[mode] * periodic;
+
+                    score = clamp01 (features.cymbalKeep[j] * score);
+
+                    //==============================================================================
+                    // Decision value and thresholds.
+                    const auto cd = detector.decisionSmoothed < score ? k.decisionRise : k.decisionFall;
+                    detector.decisionSmoothed = cd * (detector.decisionSmoothed - score) + score;
+                    d.value = mixing ? detector.decisionSmoothed : score;
+
+                    const auto open = features.openThreshold[j];
+                    const auto close = features.closeThreshold[j];
+
+                    if (k.learnEnabled && liveProfile.isUsableFor (mode))
                     {
-                        state.scanOpen = false;
-                        state.countdown = 0;
+                        const auto sim = scoreHitAgainstProfile (mode, f.lowFraction, f.midFraction, f.centroid,
+                                                                 excess, f.decay, f.hiMid);
+                        const auto w = clamp01 (learnStatus.confidencePercent.load (std::memory_order_relaxed) * 0.01f)
+                                     * clamp01 (k.influence * 0.5f);
+                        d.learned = w > 0.0001f;
+                        d.accepted = ! (d.learned && sim < 0.6f * w);
+                        d.value = clamp01 (d.value * (1.0f - 0.55f * w * (1.0f - sim)));
+                    }
+
+                    aboveClose = d.value >= close;
+                    d.aboveOpen = aboveClose && d.value >= open;
+
+                    // What a learning run measures of this sample.
+                    if (learnRun.active)
+                    {
+                        const auto captureOk = d.value >= std::min (open + 0.1f, 0.95f)
+                                            && d.inLevel + 1.0e-20f > k.gCapture
+                                            && d.inLevel + 1.0e-20f < 0.98f
+                                            && detector.cymbalEnvelope < 0.35f;
+
+                        frame = { f.low, f.mid, f.high, excess, sum, f.centroid, f.decay };
+                        const auto learnHit = captureOk && (fastEnv > k.gThrM2 || envAbove || d.onsetCandidate);
+                        advanceLearnRun (mode, learnHit, frame);
                     }
                 }
-                else if (lookAheadState.countdown < 0)
+
+                if (mode == 0 && learnRun.active)
+                    advanceLearnRun (mode, false, frame);
+
+                //==============================================================================
+                // Trigger decision.
+                if (! mixing)
                 {
-                    const auto armedByOnset = d.onsetCandidate && detEnv > k.gThrM6 && aboveClose && ! (d.learned && ! d.accepted);
-                    const auto arm = mode == 0 ? (envAbove || armedByOnset)
-                                               : ((envAbove && aboveClose && (! d.learned || d.accepted)) || armedByOnset);
-
-                    if (arm)
+                    const auto activity = envAbove || ((fastEnv > k.gThr || (d.onsetCandidate && detEnv > k.gThrM6)) && detEnv > k.gThrM2);
+                    d.trigger = mode == 0 ? basicTrigger : (activity && d.aboveOpen && d.accepted);
+                }
+                else
+                {
+                    if (lookAheadState.scanOpen)
                     {
-                        const auto scan = scanLookAheadBounded (sidechain, sidechainNextLoud.data(), i, k.lookAhead,
-                                                                fastEnv, scanSettings);
+                        // A scan that the end of the previous chunk cut short reads this sample. An
+                        // onset found now was due on this sample or earlier, so it triggers at once;
+                        // so does the end of the look-ahead without one, which schedules the trigger
+                        // for the sample after the arming one.
+                        auto& state = lookAheadState;
+                        const auto found = advanceLookAheadScan (state.scan, sidechain.levelAt (i), scanSettings);
 
-                        if (scan.found)
+                        if (found || state.scan.read > k.lookAhead)
                         {
-                            lookAheadState.pending = false;
-                            lookAheadState.validation = 0;
-                            lookAheadState.countdown = std::max (0, scan.onset - k.preRoll);
+                            state.scanOpen = false;
+                            state.countdown = 0;
                         }
-                        else if (scan.cut)
+                    }
+                    else if (lookAheadState.countdown < 0)
+                    {
+                        const auto armedByOnset = d.onsetCandidate && detEnv > k.gThrM6 && aboveClose && ! (d.learned && ! d.accepted);
+                        const auto arm = mode == 0 ? (envAbove || armedByOnset)
+                                                   : ((envAbove && aboveClose && (! d.learned || d.accepted)) || armedByOnset);
+
+                        if (arm)
                         {
-                            // The decision waits for the samples of the next chunk.
-                            lookAheadState.pending = false;
-                            lookAheadState.validation = 0;
-                            lookAheadState.scanOpen = true;
-                            lookAheadState.scan = scan.progress;
+                            const auto scan = scanLookAheadBounded (sidechain, sidechainNextLoud.data(), i, k.lookAhead,
+                                                                    fastEnv, scanSettings);
+
+                            if (scan.found)
+                            {
+                                lookAheadState.pending = false;
+                                lookAheadState.validation = 0;
+                                lookAheadState.countdown = std::max (0, scan.onset - k.preRoll);
+                            }
+                            else if (scan.cut)
+                            {
+                                // The decision waits for the samples of the next chunk.
+                                lookAheadState.pending = false;
+                                lookAheadState.validation = 0;
+                                lookAheadState.scanOpen = true;
+                                lookAheadState.scan = scan.progress;
+                            }
+                            else
+                            {
+                                lookAheadState.pending = true;
+                                lookAheadState.countdown = std::max (1, k.lookAhead - scan.span);
+                                lookAheadState.validation = k.validationSamples;
+                            }
                         }
+                    }
+
+                    d.trigger = lookAheadState.countdown == 0 && (mode == 0 || ! d.learned || (d.aboveOpen && d.accepted));
+
+                    // Look-ahead bookkeeping.
+                    if (lookAheadState.countdown >= 0)
+                        --lookAheadState.countdown;
+
+                    if (lookAheadState.pending && lookAheadState.validation > 0)
+                    {
+                        if (detEnv >= k.gCloseM6)
+                            --lookAheadState.validation;
                         else
-                        {
-                            lookAheadState.pending = true;
-                            lookAheadState.countdown = std::max (1, k.lookAhead - scan.span);
-                            lookAheadState.validation = k.validationSamples;
-                        }
+                            lookAheadState.clear();
                     }
                 }
 
-                d.trigger = lookAheadState.countdown == 0 && (mode == 0 || ! d.learned || (d.aboveOpen && d.accepted));
+                //==============================================================================
+                // Gate.
+                auto& gate = gates[0];
+                const auto wasClosed = gate.closed;
+                const auto loudHit = detEnv > 2.0f * k.gThr || d.inLevel + 1.0e-20f > 2.0f * k.gThr;
+                const GateInput gateInput { d.trigger, detEnv, k.floorStart + float (i) * k.floorStep,
+                                            loudHit ? k.minOpenLong : k.minOpenShort };
+                const auto newOpening = stepGate (gate, gateInput, gateSettings);
 
-                // Look-ahead bookkeeping.
-                if (lookAheadState.countdown >= 0)
-                    --lookAheadState.countdown;
+                //==============================================================================
+                // Debleed stage: when to hold the high band open.
+                const auto edge = detEnv > k.gThr && ! debleed.aboveThresholdLast;
+                debleed.aboveThresholdLast = detEnv > k.gThr;
 
-                if (lookAheadState.pending && lookAheadState.validation > 0)
-                {
-                    if (detEnv >= k.gCloseM6)
-                        --lookAheadState.validation;
-                    else
-                        lookAheadState.clear();
-                }
-            }
+                if (debleed.rearmLockout > 0)
+                    --debleed.rearmLockout;
 
-            //==============================================================================
-            // Gate.
-            auto& gate = gates[0];
-            const auto wasClosed = gate.closed;
-            const auto loudHit = detEnv > 2.0f * k.gThr || d.inLevel + 1.0e-20f > 2.0f * k.gThr;
-            const GateInput gateInput { d.trigger, detEnv, k.floorStart + float (i) * k.floorStep,
-                                        loudHit ? k.minOpenLong : k.minOpenShort };
-            const auto newOpening = stepGate (gate, gateInput, gateSettings);
+                const auto allowed = mode == 0 || ((d.aboveOpen || d.value >= allowedValue) && ! (d.learned && ! d.accepted));
+                const auto onsetRearm = ! wasClosed && debleed.rearmLockout < 1 && d.onsetCandidate
+                                     && (fastEnv > k.gThrM2 || detEnv > k.gThrM6 || d.inLevel > k.gThr) && allowed;
+                const auto fire = newOpening || (edge && allowed) || onsetRearm;
 
-            //==============================================================================
-            // Debleed stage: when to hold the high band open.
-            const auto edge = detEnv > k.gThr && ! debleed.aboveThresholdLast;
-            debleed.aboveThresholdLast = detEnv > k.gThr;
-
-            if (debleed.rearmLockout > 0)
-                --debleed.rearmLockout;
-
-            const auto allowed = mode == 0 || ((d.aboveOpen || d.value >= allowedValue) && ! (d.learned && ! d.accepted));
-            const auto onsetRearm = ! wasClosed && debleed.rearmLockout < 1 && d.onsetCandidate
-                                 && (fastEnv > k.gThrM2 || detEnv > k.gThrM6 || d.inLevel > k.gThr) && allowed;
-            const auto fire = newOpening || (edge && allowed) || onsetRearm;
-
-            if (debleedActive)
-            {
-                if (fire)
-                {
-                    debleed.debleedHold = k.firLookAhead + k.holdSamples;
-                    debleed.debleedReleaseLength = k.releaseSamples;
-                    debleed.debleedReleaseCount = 0;
-                    debleed.levelGain = 1.0f;
-                    debleed.debleedReleaseGain = 1.0f;
+                if (debleedActive && fire)
                     debleed.rearmLockout = k.retrigSamples;
-                }
+
+                // Below the guard the level is under threshold + 6 dB: "over" is 0 and no hit is strong.
+                // Outside a hit "over" is 0 whatever the level. So the logarithm is only taken for loud
+                // moments within a hit.
+                const auto hitContext = allowed && (d.trigger || newOpening || ! gate.closed);
+                const auto loud = hitContext && detEnv > k.gLoudGuard;
+                const auto full = loud && detEnv >= fullOverLevel;
+                const auto level = loud && ! full ? levelDb (detEnv) : -100.0f;
+                const auto over = full ? 1.0f : (loud ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f);
+                const auto strongHit = loud && (full || level > k.thrDb + 6.0f) && gate.gain > 0.98f;
+
+                trace.gain[j] = gate.gain;
+                trace.fire[j] = fire;
+                trace.over[j] = over;
+                trace.strongHit[j] = strongHit;
+                trace.cymbal[j] = detector.cymbalEnvelope;
             }
-            else
-            {
-                debleed.debleedReleaseGain = 1.0f;
-                debleed.levelGain = 1.0f;
-                debleed.debleedHold = debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
-            }
-
-            // Below the guard the level is under threshold + 6 dB: "over" is 0 and no hit is strong.
-            // Outside a hit "over" is 0 whatever the level. So the logarithm is only taken for loud
-            // moments within a hit.
-            const auto hitContext = allowed && (d.trigger || newOpening || ! gate.closed);
-            const auto loud = hitContext && detEnv > k.gLoudGuard;
-            const auto level = loud ? levelDb (detEnv) : -100.0f;
-            const auto over = loud ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f;
-            const auto strongHit = loud && level > k.thrDb + 6.0f && gate.gain > 0.98f;
-
-            const auto atRest = over == 0.0f;
-            // Needed only once the hold has run out: most loud samples lie within the hold.
-            const auto hfGainNow = [&] { return atRest ? k.hfGainAtRest : gainFromDb (-(1.0f - over) * k.strengthDb); };
-            const auto hfNow = (1.0f - over) * k.hfAmount;
-
-            //==============================================================================
-            // Split into low and high band.
-            float low[2] = {}, high[2] = {};
-            const auto ringIndex = debleed.firRingIndex;
-            const auto ringRead = (ringIndex - DebleedState::firDelay + DebleedState::firRingSize) % DebleedState::firRingSize;
-
-            if (k.firPath)
-            {
-                const float xg[2] = { delay0[readB] * gates[0].gain, mono ? 0.0f : delay1[readB] * gates[0].gain };
-
-                if (mono)
-                    low[0] = firKernels.firFilters[0].processSample (xg[0]);
-                else
-                    tavo::FixedFir<FirKernelBank::numTaps>::processPair (firKernels.firFilters[0], firKernels.firFilters[1],
-                                                                        xg[0], xg[1], low, dotPair);
-
-                for (int c = 0; c < (mono ? 1 : 2); ++c)
-                {
-                    auto& ring = debleed.firDelayRing[(size_t) c];
-                    ring[(size_t) ringIndex] = xg[c];
-                    high[c] = ring[(size_t) ringRead] - low[c];
-                }
-            }
-            else if (stereoLanes)
-            {
-                const float xg[2] = { dryA0 * gates[0].gain, dryA1 * gates[0].gain };
-                lanes->crossoverHighPass (xg, high);
-
-                for (int c = 0; c < 2; ++c)
-                    low[c] = xg[c] - high[c];
-            }
-            else
-            {
-                for (int c = 0; c < (mono ? 1 : 2); ++c)
-                {
-                    const auto xg = (c == 0 ? dryA0 : dryA1) * gates[0].gain;
-                    high[c] = debleedFilters.crossoverHighPass[(size_t) c].processSample (0, xg);
-                    low[c] = xg - high[c];
-                }
-            }
-
-            //==============================================================================
-            // Release of the high band.
-            float rg = 1.0f;
-
-            if (debleedActive)
-            {
-                if (debleed.debleedHold >= 1)
-                {
-                    --debleed.debleedHold;
-                }
-                else if (debleed.debleedReleaseCount < debleed.debleedReleaseLength)
-                {
-                    const auto t = clamp01 (float (debleed.debleedReleaseCount) / float (std::max (1, debleed.debleedReleaseLength - 1)));
-                    const auto s = smootherStep (t);
-                    ++debleed.debleedReleaseCount;
-                    rg = 1.0f - (s + (t - s) * k.relShape) * (1.0f - clamp01 (hfGainNow()));
-                }
-                else
-                {
-                    rg = clamp01 (hfGainNow());
-                }
-            }
-            else
-            {
-                debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
-            }
-
-            debleed.debleedReleaseGain = rg;
-
-            //==============================================================================
-            // High-frequency envelope of the sidechain and the level-dependent gain.
-            float hf[2];
-
-            if (bandLanes)
-            {
-                lanes->senseHighFrequencies (s0, mono ? s0 : s1, hf);
-            }
-            else
-            {
-                hf[0] = debleedFilters.hfSense[0].processSample (s0);
-                hf[1] = debleedFilters.hfSense[1].processSample (mono ? s0 : s1);
-            }
-
-            const auto hf0 = std::abs (hf[0]);
-            const auto hf1 = std::abs (hf[1]);
-            const auto hfValue = mono ? std::max (hf0, hf1) : (hf0 + hf1) * 0.5f;
-            follow (debleed.hfEnvelope, hfValue, k.e2, k.holdCoefficient);
-
-            if (debleed.debleedHold >= 1)
-            {
-                debleed.levelGain = 1.0f;
-            }
-            else if (hfNow <= 1.0e-5f)
-            {
-                const auto c = debleed.levelGain < 1.0f ? k.e2 : k.holdCoefficient;
-                debleed.levelGain = (debleed.levelGain - 1.0f) * c + 1.0f;
-            }
-            else
-            {
-                const auto thrHf = atRest ? k.thrHfAtRest : gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f));
-                auto target = 1.0f;
-
-                if (debleed.hfEnvelope < thrHf)
-                {
-                    const auto r = juce::jlimit (1.0e-6f, 1.0f, debleed.hfEnvelope / std::max (thrHf, 1.0e-6f));
-                    const auto levelFloor = atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow);
-                    const auto quarters = atRest ? k.levelPowerQuartersAtRest : -1;
-                    const auto curve = fast && quarters >= 0 ? quarterPower (r, quarters) : std::pow (r, 3.5f * hfNow);
-                    target = std::max (curve, levelFloor);
-                }
-
-                const auto c = target <= debleed.levelGain ? k.holdCoefficient : k.e2;
-                debleed.levelGain = (debleed.levelGain - target) * c + target;
-            }
-
-            if (strongHit)
-            {
-                debleed.levelGain = std::max (debleed.levelGain, k.strongHitFloor);
-                debleed.debleedReleaseGain = std::max (debleed.debleedReleaseGain, k.strongHitFloor);
-            }
-
-            const auto cymbalCut = debleed.debleedHold < 1
-                                 ? clamp01 (k.hfAmount * detector.cymbalEnvelope * 0.45f * k.cymBias)
-                                 : 0.0f;
-
-            //==============================================================================
-            // Shelf above 350 Hz, from the envelope of the dry signal above 1 kHz.
-            float senseValue;
-
-            if (stereoLanes)
-            {
-                const float dry[2] = { dryA0, dryA1 };
-                float sense[2];
-                lanes->senseAbove1kHz (dry, sense);
-                senseValue = (std::abs (sense[0]) + std::abs (sense[1])) * 0.5f;
-            }
-            else
-            {
-                const auto sense0 = std::abs (debleedFilters.debleedSense[0].processSample (0, dryA0));
-                senseValue = mono ? sense0
-                                  : (sense0 + std::abs (debleedFilters.debleedSense[1].processSample (0, dryA1))) * 0.5f;
-            }
-            follow (debleed.debleedEnvelope, senseValue, k.e1, k.debleedReleaseCoefficient);
-
-            auto shelfGain = 1.0f;
-
-            // Under the reference the shelf's depth is 0 dB: the fast form skips the logarithm and
-            // the power for the 1.0 they give.
-            if (k.debleedBias > 1.0e-5f && ! (fast && debleed.debleedEnvelope < k.shelfQuietEnvelope))
-            {
-                const auto lv = levelDb (std::max (debleed.debleedEnvelope, 1.0e-9f));
-                const auto y = clamp01 (k.shelfModeFactor * clamp01 ((lv - k.shelfReferenceDb) / 18.0f));
-                shelfGain = gainFromDb (-k.shelfDepthDb * y);
-            }
-
-            const auto debleedGain = clamp01 (debleed.levelGain * debleed.debleedReleaseGain
-                                              * (1.0f - (1.0f - k.gMinus2) * cymbalCut));
-
-            float processed[2] = {}, shelf[2] = {};
-
-            for (int c = 0; c < (mono ? 1 : 2); ++c)
-                processed[c] = high[c] * debleedGain + low[c];
-
-            if (stereoLanes)
-            {
-                lanes->shelfHighPass (processed, shelf);
-            }
-            else
-            {
-                for (int c = 0; c < (mono ? 1 : 2); ++c)
-                    shelf[c] = debleedFilters.shelfHighPass[(size_t) c].processSample (0, processed[c]);
-            }
-
-            if (shelfGain < 0.9999f)
-            {
-                for (int c = 0; c < (mono ? 1 : 2); ++c)
-                    processed[c] += (shelfGain - 1.0f) * shelf[c];
-            }
-
-            debleed.firRingIndex = (debleed.firRingIndex + 1) % DebleedState::firRingSize;
-            processed0 = processed[0];
-            processed1 = processed[1];
         }
 
-        //==============================================================================
-        // Output: the plug-in's own bypass crossfade and the output gain.
-        const auto mix = bypassMix.isSmoothing() ? bypassMix.getNextValue() : bypassMix.getTargetValue();
-        const auto out = k.outStart + float (i) * k.outStep;
-        ch0[i] = (processed0 * mix + (1.0f - mix) * dryA0) * out;
+        // The span into the delay line first: the line is longer than a chunk and its look-ahead
+        // together, so no sample is overwritten before it is read.
+        for (int i = start, write = dryDelayWrite; i < end; ++i)
+        {
+            delay0[write] = ch0[i];
+            delay1[write] = ch1 != nullptr ? ch1[i] : 0.0f;
 
-        if (ch1 != nullptr)
-            ch1[i] = (processed1 * mix + (1.0f - mix) * dryA1) * out;
+            if (++write == dryDelayLength) write = 0;
+        }
 
-        if (++dryDelayWrite == dryDelayLength) dryDelayWrite = 0;
-        if (++readA == dryDelayLength) readA = 0;
-        if (++readB == dryDelayLength) readB = 0;
+        // The fast form runs the linear-phase crossover over the whole span at once.
+        const auto firRun = fast && engineActive && k.firPath;
+
+        if (firRun)
+        {
+            const auto count = end - start;
+
+            for (int c = 0; c < (mono ? 1 : 2); ++c)
+            {
+                const auto* delay = c == 0 ? delay0 : delay1;
+
+                for (int j = 0, read = readB; j < count; ++j)
+                {
+                    firSpan.gated[c][j] = delay[read] * trace.gain[j];
+
+                    if (++read == dryDelayLength) read = 0;
+                }
+
+                firKernels.firFilters[(size_t) c].processRun (firSpan.gated[c], count, firSpan.low[c], firSpan.work, firRunKernel);
+            }
+        }
+
+        for (int i = start; i < end; ++i)
+        {
+            //==============================================================================
+            // Input and delay line.
+            const auto dryA0 = delay0[readA];
+            const auto dryA1 = delay1[readA];
+
+            float processed0 = dryA0, processed1 = dryA1;
+
+            if (engineActive)
+            {
+                const auto j = i - start;
+                const auto s0 = sc0[i];
+                const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
+
+                if (debleedActive)
+                {
+                    if (trace.fire[j])
+                    {
+                        debleed.debleedHold = k.firLookAhead + k.holdSamples;
+                        debleed.debleedReleaseLength = k.releaseSamples;
+                        debleed.debleedReleaseCount = 0;
+                        debleed.levelGain = 1.0f;
+                        debleed.debleedReleaseGain = 1.0f;
+                    }
+                }
+                else
+                {
+                    debleed.debleedReleaseGain = 1.0f;
+                    debleed.levelGain = 1.0f;
+                    debleed.debleedHold = debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
+                }
+
+                const auto over = trace.over[j];
+                const auto atRest = over == 0.0f;
+                // Needed only once the hold has run out: most loud samples lie within the hold.
+                const auto hfGainNow = [&] { return atRest ? k.hfGainAtRest : gainFromDb (-(1.0f - over) * k.strengthDb); };
+                const auto hfNow = (1.0f - over) * k.hfAmount;
+
+                //==============================================================================
+                // Split into low and high band.
+                float low[2] = {}, high[2] = {};
+                const auto ringIndex = debleed.firRingIndex;
+                const auto ringRead = (ringIndex - DebleedState::firDelay + DebleedState::firRingSize) % DebleedState::firRingSize;
+
+                if (firRun)
+                {
+                    for (int c = 0; c < (mono ? 1 : 2); ++c)
+                    {
+                        auto& ring = debleed.firDelayRing[(size_t) c];
+                        ring[(size_t) ringIndex] = firSpan.gated[c][j];
+                        high[c] = ring[(size_t) ringRead] - firSpan.low[c][j];
+                        low[c] = firSpan.low[c][j];
+                    }
+                }
+                else if (k.firPath)
+                {
+                    const float xg[2] = { delay0[readB] * trace.gain[j], mono ? 0.0f : delay1[readB] * trace.gain[j] };
+
+                    if (mono)
+                        low[0] = firKernels.firFilters[0].processSample (xg[0]);
+                    else
+                        tavo::FixedFir<FirKernelBank::numTaps>::processPair (firKernels.firFilters[0], firKernels.firFilters[1],
+                                                                            xg[0], xg[1], low, dotPair);
+
+                    for (int c = 0; c < (mono ? 1 : 2); ++c)
+                    {
+                        auto& ring = debleed.firDelayRing[(size_t) c];
+                        ring[(size_t) ringIndex] = xg[c];
+                        high[c] = ring[(size_t) ringRead] - low[c];
+                    }
+                }
+                else if (stereoLanes)
+                {
+                    const float xg[2] = { dryA0 * trace.gain[j], dryA1 * trace.gain[j] };
+                    lanes->crossoverHighPass (xg, high);
+
+                    for (int c = 0; c < 2; ++c)
+                        low[c] = xg[c] - high[c];
+                }
+                else
+                {
+                    for (int c = 0; c < (mono ? 1 : 2); ++c)
+                    {
+                        const auto xg = (c == 0 ? dryA0 : dryA1) * trace.gain[j];
+                        high[c] = debleedFilters.crossoverHighPass[(size_t) c].processSample (0, xg);
+                        low[c] = xg - high[c];
+                    }
+                }
+
+                //==============================================================================
+                // Release of the high band.
+                float rg = 1.0f;
+
+                if (debleedActive)
+                {
+                    if (debleed.debleedHold >= 1)
+                    {
+                        --debleed.debleedHold;
+                    }
+                    else if (debleed.debleedReleaseCount < debleed.debleedReleaseLength)
+                    {
+                        const auto t = clamp01 (float (debleed.debleedReleaseCount) / float (std::max (1, debleed.debleedReleaseLength - 1)));
+                        const auto s = smootherStep (t);
+                        ++debleed.debleedReleaseCount;
+                        rg = 1.0f - (s + (t - s) * k.relShape) * (1.0f - clamp01 (hfGainNow()));
+                    }
+                    else
+                    {
+                        rg = clamp01 (hfGainNow());
+                    }
+                }
+                else
+                {
+                    debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
+                }
+
+                debleed.debleedReleaseGain = rg;
+
+                //==============================================================================
+                // High-frequency envelope of the sidechain and the level-dependent gain.
+                float hf[2];
+
+                if (bandLanes)
+                {
+                    lanes->senseHighFrequencies (s0, mono ? s0 : s1, hf);
+                }
+                else
+                {
+                    hf[0] = debleedFilters.hfSense[0].processSample (s0);
+                    hf[1] = debleedFilters.hfSense[1].processSample (mono ? s0 : s1);
+                }
+
+                const auto hf0 = std::abs (hf[0]);
+                const auto hf1 = std::abs (hf[1]);
+                const auto hfValue = mono ? std::max (hf0, hf1) : (hf0 + hf1) * 0.5f;
+                follow (debleed.hfEnvelope, hfValue, k.e2, k.holdCoefficient);
+
+                if (debleed.debleedHold >= 1)
+                {
+                    debleed.levelGain = 1.0f;
+                }
+                else if (hfNow <= 1.0e-5f)
+                {
+                    const auto c = debleed.levelGain < 1.0f ? k.e2 : k.holdCoefficient;
+                    debleed.levelGain = (debleed.levelGain - 1.0f) * c + 1.0f;
+                }
+                else
+                {
+                    const auto thrHf = atRest ? k.thrHfAtRest : gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f));
+                    auto target = 1.0f;
+
+                    if (debleed.hfEnvelope < thrHf)
+                    {
+                        const auto r = juce::jlimit (1.0e-6f, 1.0f, debleed.hfEnvelope / std::max (thrHf, 1.0e-6f));
+                        const auto levelFloor = atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow);
+                        const auto quarters = atRest ? k.levelPowerQuartersAtRest : -1;
+                        const auto curve = fast && quarters >= 0 ? quarterPower (r, quarters) : std::pow (r, 3.5f * hfNow);
+                        target = std::max (curve, levelFloor);
+                    }
+
+                    const auto c = target <= debleed.levelGain ? k.holdCoefficient : k.e2;
+                    debleed.levelGain = (debleed.levelGain - target) * c + target;
+                }
+
+                if (trace.strongHit[j])
+                {
+                    debleed.levelGain = std::max (debleed.levelGain, k.strongHitFloor);
+                    debleed.debleedReleaseGain = std::max (debleed.debleedReleaseGain, k.strongHitFloor);
+                }
+
+                const auto cymbalCut = debleed.debleedHold < 1
+                                     ? clamp01 (k.hfAmount * trace.cymbal[j] * 0.45f * k.cymBias)
+                                     : 0.0f;
+
+                //==============================================================================
+                // Shelf above 350 Hz, from the envelope of the dry signal above 1 kHz.
+                float senseValue;
+
+                if (stereoLanes)
+                {
+                    const float dry[2] = { dryA0, dryA1 };
+                    float sense[2];
+                    lanes->senseAbove1kHz (dry, sense);
+                    senseValue = (std::abs (sense[0]) + std::abs (sense[1])) * 0.5f;
+                }
+                else
+                {
+                    const auto sense0 = std::abs (debleedFilters.debleedSense[0].processSample (0, dryA0));
+                    senseValue = mono ? sense0
+                                      : (sense0 + std::abs (debleedFilters.debleedSense[1].processSample (0, dryA1))) * 0.5f;
+                }
+                follow (debleed.debleedEnvelope, senseValue, k.e1, k.debleedReleaseCoefficient);
+
+                auto shelfGain = 1.0f;
+
+                // Under the reference the shelf's depth is 0 dB: the fast form skips the logarithm and
+                // the power for the 1.0 they give.
+                if (k.debleedBias > 1.0e-5f && ! (fast && debleed.debleedEnvelope < k.shelfQuietEnvelope))
+                {
+                    const auto lv = levelDb (std::max (debleed.debleedEnvelope, 1.0e-9f));
+                    const auto y = clamp01 (k.shelfModeFactor * clamp01 ((lv - k.shelfReferenceDb) / 18.0f));
+                    shelfGain = gainFromDb (-k.shelfDepthDb * y);
+                }
+
+                const auto debleedGain = clamp01 (debleed.levelGain * debleed.debleedReleaseGain
+                                                  * (1.0f - (1.0f - k.gMinus2) * cymbalCut));
+
+                float processed[2] = {}, shelf[2] = {};
+
+                for (int c = 0; c < (mono ? 1 : 2); ++c)
+                    processed[c] = high[c] * debleedGain + low[c];
+
+                if (stereoLanes)
+                {
+                    lanes->shelfHighPass (processed, shelf);
+                }
+                else
+                {
+                    for (int c = 0; c < (mono ? 1 : 2); ++c)
+                        shelf[c] = debleedFilters.shelfHighPass[(size_t) c].processSample (0, processed[c]);
+                }
+
+                if (shelfGain < 0.9999f)
+                {
+                    for (int c = 0; c < (mono ? 1 : 2); ++c)
+                        processed[c] += (shelfGain - 1.0f) * shelf[c];
+                }
+
+                debleed.firRingIndex = (debleed.firRingIndex + 1) % DebleedState::firRingSize;
+                processed0 = processed[0];
+                processed1 = processed[1];
+            }
+
+            //==============================================================================
+            // Output: the plug-in's own bypass crossfade and the output gain.
+            const auto mix = bypassMix.isSmoothing() ? bypassMix.getNextValue() : bypassMix.getTargetValue();
+            const auto out = k.outStart + float (i) * k.outStep;
+            ch0[i] = (processed0 * mix + (1.0f - mix) * dryA0) * out;
+
+            if (ch1 != nullptr)
+                ch1[i] = (processed1 * mix + (1.0f - mix) * dryA1) * out;
+
+            if (++dryDelayWrite == dryDelayLength) dryDelayWrite = 0;
+            if (++readA == dryDelayLength) readA = 0;
+            if (++readB == dryDelayLength) readB = 0;
+        }
     }
 
     // In stereo the second channel's gate is the first one's; the loop reads only the first.

@@ -103,21 +103,135 @@ namespace
         out[1] = sumB;
     }
 
-    DotPairFunction chooseDotPair() noexcept
+    /** The outputs of a run one at a time, for the few that do not fill a vector: a product and an
+        addition per tap, as each lane of the SSE2 form does, so that an output does not depend on
+        where in a run its sample falls. */
+    void firRunTail (const float* taps, int numTaps, const float* x, int from, int count, float* out) noexcept
+    {
+        for (int i = from; i < count; ++i)
+        {
+            float sum = 0.0f;
+
+            for (int k = 0; k < numTaps; ++k)
+                sum += taps[k] * x[i - k];
+
+            out[i] = sum;
+        }
+    }
+
+    /** Four outputs per register, sixteen at a time, each tap's weight loaded once for all of them. */
+    void firRunSse2 (const float* taps, int numTaps, const float* x, int count, float* out) noexcept
+    {
+        int i = 0;
+
+        for (; i + 16 <= count; i += 16)
+        {
+            auto a0 = _mm_setzero_ps(), a1 = _mm_setzero_ps(), a2 = _mm_setzero_ps(), a3 = _mm_setzero_ps();
+
+            for (int k = 0; k < numTaps; ++k)
+            {
+                const auto t = _mm_set1_ps (taps[k]);
+                const auto* xk = x + i - k;
+                a0 = _mm_add_ps (a0, _mm_mul_ps (t, _mm_loadu_ps (xk)));
+                a1 = _mm_add_ps (a1, _mm_mul_ps (t, _mm_loadu_ps (xk + 4)));
+                a2 = _mm_add_ps (a2, _mm_mul_ps (t, _mm_loadu_ps (xk + 8)));
+                a3 = _mm_add_ps (a3, _mm_mul_ps (t, _mm_loadu_ps (xk + 12)));
+            }
+
+            _mm_storeu_ps (out + i, a0);
+            _mm_storeu_ps (out + i + 4, a1);
+            _mm_storeu_ps (out + i + 8, a2);
+            _mm_storeu_ps (out + i + 12, a3);
+        }
+
+        firRunTail (taps, numTaps, x, i, count, out);
+    }
+
+    /** Eight outputs per register with fused multiply-adds, thirty-two at a time. */
+    __attribute__ ((target ("avx2,fma")))
+    void firRunAvx2 (const float* taps, int numTaps, const float* x, int count, float* out) noexcept
+    {
+        int i = 0;
+
+        for (; i + 32 <= count; i += 32)
+        {
+            auto a0 = _mm256_setzero_ps(), a1 = _mm256_setzero_ps(), a2 = _mm256_setzero_ps(), a3 = _mm256_setzero_ps();
+
+            for (int k = 0; k < numTaps; ++k)
+            {
+                const auto t = _mm256_broadcast_ss (taps + k);
+                const auto* xk = x + i - k;
+                a0 = _mm256_fmadd_ps (t, _mm256_loadu_ps (xk), a0);
+                a1 = _mm256_fmadd_ps (t, _mm256_loadu_ps (xk + 8), a1);
+                a2 = _mm256_fmadd_ps (t, _mm256_loadu_ps (xk + 16), a2);
+                a3 = _mm256_fmadd_ps (t, _mm256_loadu_ps (xk + 24), a3);
+            }
+
+            _mm256_storeu_ps (out + i, a0);
+            _mm256_storeu_ps (out + i + 8, a1);
+            _mm256_storeu_ps (out + i + 16, a2);
+            _mm256_storeu_ps (out + i + 24, a3);
+        }
+
+        for (; i + 8 <= count; i += 8)
+        {
+            auto a0 = _mm256_setzero_ps();
+
+            for (int k = 0; k < numTaps; ++k)
+                a0 = _mm256_fmadd_ps (_mm256_broadcast_ss (taps + k), _mm256_loadu_ps (x + i - k), a0);
+
+            _mm256_storeu_ps (out + i, a0);
+        }
+
+        // The rest one at a time with the same fused multiply-adds, so that an output does not
+        // depend on where in a run its sample falls.
+        for (; i < count; ++i)
+        {
+            auto a0 = _mm_setzero_ps();
+
+            for (int k = 0; k < numTaps; ++k)
+                a0 = _mm_fmadd_ss (_mm_load_ss (taps + k), _mm_load_ss (x + i - k), a0);
+
+            out[i] = _mm_cvtss_f32 (a0);
+        }
+    }
+
+    bool hasAvx2AndFma() noexcept
     {
         __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? dotPairAvx2 : dotPairSse2;
+        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
     }
 
     // Chosen when the library loads, long before an audio thread asks.
-    const DotPairFunction chosenDotPair = chooseDotPair();
+    const DotPairFunction chosenDotPair = hasAvx2AndFma() ? dotPairAvx2 : dotPairSse2;
+    const FirRunFunction chosenFirRun = hasAvx2AndFma() ? firRunAvx2 : firRunSse2;
 } // namespace
 
 DotPairFunction fastestDotPair() noexcept    { return chosenDotPair; }
+FirRunFunction fastestFirRun() noexcept      { return chosenFirRun; }
+FirRunFunction baselineFirRun() noexcept     { return firRunSse2; }
 
 #else
 
+namespace
+{
+    void firRunInOrder (const float* taps, int numTaps, const float* x, int count, float* out) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            float sum = 0.0f;
+
+            for (int k = 0; k < numTaps; ++k)
+                sum += taps[k] * x[i - k];
+
+            out[i] = sum;
+        }
+    }
+} // namespace
+
 DotPairFunction fastestDotPair() noexcept    { return dotPairInOrder; }
+FirRunFunction fastestFirRun() noexcept      { return firRunInOrder; }
+FirRunFunction baselineFirRun() noexcept     { return firRunInOrder; }
 
 #endif
 

@@ -15,4 +15,16 @@ void dotPairInOrder (const float* taps, const float* a, const float* b, int n, f
     summed in lanes, so the result equals dotPairInOrder within float rounding. */
 DotPairFunction fastestDotPair() noexcept;
 
+/** A FIR filter over a run of samples: out[i] = sum of taps[k] x x[i - k], k = 0 .. numTaps - 1,
+    for i = 0 .. count - 1; x[-1] .. x[1 - numTaps] hold the samples before the run. */
+using FirRunFunction = void (*) (const float* taps, int numTaps, const float* x, int count, float* out) noexcept;
+
+/** The fastest form this processor runs: eight outputs at a time with fused multiply-adds where
+    the CPU has AVX2 and FMA, four at a time with the x86-64 baseline otherwise. Each output is
+    the sum in the order of the taps, within the rounding of the multiply-adds. */
+FirRunFunction fastestFirRun() noexcept;
+
+/** The form every x86-64 CPU runs (four outputs at a time in SSE2), whatever this CPU has. */
+FirRunFunction baselineFirRun() noexcept;
+
 } // namespace tavo

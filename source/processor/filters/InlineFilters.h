@@ -4,6 +4,7 @@
 
 #include "processor/filters/DotKernels.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -207,6 +208,28 @@ public:
         out[1] += taps[0] * b;
         first.advance();
         second.advance();
+    }
+
+    /** The samples in[0 .. count - 1] through the filter at once, with the given kernel, into
+        out; the filter ends as processSample would leave it. work holds numTaps - 1 + count
+        floats. */
+    void processRun (const float* in, int count, float* out, float* work, FirRunFunction run) noexcept
+    {
+        jassert (coefficients != nullptr && coefficients->getFilterSize() == (size_t) numTaps);
+
+        // The samples before the run in time order, then the run. The newest stored sample sits
+        // one place after the position, the older ones after it.
+        for (int k = 1; k < numTaps; ++k)
+            work[numTaps - 1 - k] = buffer[(size_t) (position + k)];
+
+        std::copy (in, in + count, work + numTaps - 1);
+        run (coefficients->getRawCoefficients(), numTaps, work + numTaps - 1, count, out);
+
+        for (int i = std::max (0, count - numTaps); i < count; ++i)
+        {
+            push (in[i]);
+            advance();
+        }
     }
 
     juce::dsp::FIR::Coefficients<float>::Ptr coefficients;
