@@ -38,11 +38,10 @@ struct WaveformRaster::Palette
           fill (FloatLanes::fromColour (scene.fill)),
           inputLine (FloatLanes::fromColour (scene.inputLine)),
           detectorLine (FloatLanes::fromColour (scene.detectorLine)),
-          fade (FloatLanes::fromColour (scene.background)),
           opacities (FloatLanes::setLanes (scene.fillAbove.getFloatAlpha(), scene.fill.getFloatAlpha(),
                                             scene.inputLine.getFloatAlpha(), scene.detectorLine.getFloatAlpha())) {}
 
-    FloatLanes::Quad background, fillAbove, fill, inputLine, detectorLine, fade;
+    FloatLanes::Quad background, fillAbove, fill, inputLine, detectorLine;    // the fades are the opaque background
     FloatLanes::Quad opacities;    // of the area above the threshold, the area, the input line, the detector line
 };
 
@@ -603,10 +602,10 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
                 const auto fadeRows = fadeAt (p.from);
 
                 if (leftFade > 0.0f)
-                    colour = mix (colour, palette.fade, splat (std::min (leftFade * fadeRows, 1.0f)));
+                    colour = mix (colour, palette.background, splat (std::min (leftFade * fadeRows, 1.0f)));
 
                 if (rightFade > 0.0f)
-                    colour = mix (colour, palette.fade, splat (std::min (rightFade * fadeRows, 1.0f)));
+                    colour = mix (colour, palette.background, splat (std::min (rightFade * fadeRows, 1.0f)));
             }
 
             p.pixel = toPixelBytes (colour);
