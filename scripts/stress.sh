@@ -52,11 +52,11 @@ export TSAN_SYMBOLIZER_PATH="$symbolizer"
 #===============================================================================
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, with the fuzz targets"
 configure "$asan_dir" -DTAVO_SANITIZERS=address,undefined -DTAVO_BUILD_FUZZERS=ON
-cmake --build "$asan_dir" --parallel "$jobs" --target tavo_processor_tests tavo_controls_tests tavo_fuzz_targets
+cmake --build "$asan_dir" --parallel "$jobs" --target tavo_processor_tests tavo_controls_tests tavo_editor_tests tavo_fuzz_targets
 
 echo "== Processor and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd "$asan_dir" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --output-on-failure --parallel "$jobs" --timeout 900 -R '^(processor|controls)\.')
+    ctest --output-on-failure --parallel "$jobs" --timeout 900 -R '^(processor|controls|editor)\.')
 
 echo "== Fuzzing, ${fuzz_seconds} s per target"
 bash "$root/tests/fuzz/run_fuzzers.sh" "$asan_dir" "$fuzz_seconds"
