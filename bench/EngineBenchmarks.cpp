@@ -1,6 +1,7 @@
 // Real-time factor of one stereo instance: seconds of audio processed per second of CPU time,
 // for every mode and look-ahead configuration at three sample rates, in blocks of 256 samples.
 
+#include "BenchSignals.h"
 #include "TempHome.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
@@ -29,27 +30,6 @@ void setParameter (TAVOAPAudioProcessor& processor, const char* id, float value)
     param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
-/** A drum-like test signal: decaying low hits every 250 ms over a bed of quieter noise. */
-juce::AudioBuffer<float> makeDrumLoop (double sampleRate, int numSamples)
-{
-    juce::AudioBuffer<float> signal (2, numSamples);
-    juce::Random random (7);
-    const auto hitSpacing = static_cast<int> (sampleRate * 0.25);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto sinceHit = i % hitSpacing;
-        const auto t = sinceHit / sampleRate;
-        const auto hit = 0.8 * std::exp (-t * 25.0) * std::sin (2.0 * juce::MathConstants<double>::pi * 60.0 * t);
-        const auto bleed = 0.02 * (random.nextDouble() * 2.0 - 1.0);
-
-        for (int c = 0; c < 2; ++c)
-            signal.setSample (c, i, static_cast<float> (hit + bleed));
-    }
-
-    return signal;
-}
-
 void processOneSecond (benchmark::State& state, int mode, Config config, double sampleRate)
 {
     constexpr int blockSize = 256;
@@ -61,7 +41,7 @@ void processOneSecond (benchmark::State& state, int mode, Config config, double 
     processor.prepareToPlay (sampleRate, blockSize);
 
     const auto numSamples = static_cast<int> (sampleRate);
-    const auto source = makeDrumLoop (sampleRate, numSamples);
+    const auto source = tavo::bench::makeDrumLoop (sampleRate, numSamples);
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
 
