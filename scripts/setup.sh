@@ -12,6 +12,7 @@ packages=(
     lv2-dev lilv-utils sordi
     clang libclang-rt-14-dev llvm-14
     xvfb xauth
+    x11-utils   # xwininfo: the Standalone test reads its window's size
     locales   # character maps: a controls test builds a decimal-comma locale from them
 )
 
