@@ -316,5 +316,13 @@ private:
     juce::Label versionLabel;
     juce::ComponentAnimator panelAnimator;
 
+    //==============================================================================
+    // A: set-up shared by the knobs and the tuning sliders, and the teardown of animations.
+    static void setUpKnobIn (juce::Component& parent, InteractiveSlider&, const juce::String& knobType,
+                             float valueFontHeight);
+    void setUpParameterKnobs (int firstRow, int numRows);
+    void setUpTuningButtons();
+    void cancelOwnAnimations();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessorEditor)
 };
