@@ -316,5 +316,8 @@ private:
     juce::Label versionLabel;
     juce::ComponentAnimator panelAnimator;
 
+    // B: copies the processor's baseline, dirty and has-baseline flags of a slot into the mirror.
+    void copySlotMirrorFromProcessor (int slot);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessorEditor)
 };
