@@ -45,8 +45,7 @@ void TAVOAPAudioProcessorEditor::toggleInfoPanel()
         panelDismissOverlay.setVisible (true);
 
         infoPanel.toFront (false);
-        infoPanel.setVisible (true);
-        panelAnimator.fadeIn (&infoPanel, panelFadeMs);
+        fadeInPanel (infoPanel);
     }
 
     // The restacking ends with an open dialog host in front, with the focus.
@@ -70,8 +69,7 @@ void TAVOAPAudioProcessorEditor::toggleAdvancedPanel()
     if (on)
     {
         advancedPanel.toFront (false);
-        advancedPanel.setVisible (true);
-        panelAnimator.fadeIn (&advancedPanel, panelFadeMs);
+        fadeInPanel (advancedPanel);
         bringDialogHostToFront();
     }
     else
@@ -95,6 +93,14 @@ void TAVOAPAudioProcessorEditor::toggleTuningPanel()
 
     restackOverlays();
     repaint();
+}
+
+void TAVOAPAudioProcessorEditor::fadeInPanel (juce::Component& panel)
+{
+    // The fade makes the panel visible itself. A panel made visible first, at full alpha, would
+    // not fade at all, and a fade-out still running from a close just before would hide it again
+    // when it ends; the new fade replaces that one.
+    panelAnimator.fadeIn (&panel, panelFadeMs);
 }
 
 void TAVOAPAudioProcessorEditor::fadeOutPanel (juce::Component& panel)
