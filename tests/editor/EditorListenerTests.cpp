@@ -162,9 +162,12 @@ TEST_P (QuickBypassChanges, EndInTheStateOfTheLastValue)
         changes.emplace_back ("Bypass", value);
 
     setFromAnotherThread (*processor, changes);
-    tavo::test::pumpMessages (250);
 
     auto& overlay = Probe::bypassOverlay (*editor);
+    tavo::test::deliverPendingMessages();
+    ASSERT_FALSE (Probe::isAsyncUpdatePending (*editor));
+    EXPECT_TRUE (tavo::test::pumpUntil ([&overlay] { return ! overlay.isTimerRunning(); }));
+
     EXPECT_EQ (overlay.isVisible(), GetParam().overlayShown);
     EXPECT_NEAR (overlay.getAlpha(), GetParam().overlayShown ? overlayPeak : 0.0f, alphaStep);
     EXPECT_FALSE (overlay.isTimerRunning());
