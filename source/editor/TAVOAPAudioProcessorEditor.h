@@ -324,5 +324,11 @@ private:
     void setUpTuningButtons();
     void cancelOwnAnimations();
 
+    // B: copies the processor's baseline, dirty and has-baseline flags of a slot into the mirror.
+    void copySlotMirrorFromProcessor (int slot);
+
+    // B: fades a hidden panel in over panelFadeMs, replacing a fade-out that still runs.
+    void fadeInPanel (juce::Component& panel);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessorEditor)
 };
