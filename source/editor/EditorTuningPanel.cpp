@@ -42,11 +42,11 @@ void TAVOAPAudioProcessorEditor::setUpTuningSliders()
         slider.setValue (processor.tuning.get ((TuningFloat) row), juce::dontSendNotification);
         slider.setTextValueSuffix (spec.unit);
 
-        auto& properties = slider.getProperties();
-        properties.set ("integerDisplay", integerDisplay);
-        properties.set ("percentDisplay", false);
-        properties.set ("showSecondsAt1000ms", secondsDisplay);
-        properties.set ("allowSecondSuffixInput", secondsDisplay);
+        auto& sliderProperties = slider.getProperties();
+        sliderProperties.set ("integerDisplay", integerDisplay);
+        sliderProperties.set ("percentDisplay", false);
+        sliderProperties.set ("showSecondsAt1000ms", secondsDisplay);
+        sliderProperties.set ("allowSecondSuffixInput", secondsDisplay);
 
         slider.setNumDecimalPlacesToDisplay (integerDisplay ? 0 : 2);
     }
