@@ -229,8 +229,12 @@ void TAVOAPAudioProcessorEditor::showTuningPage()
 void TAVOAPAudioProcessorEditor::paint (juce::Graphics& g)
 {
     // The background picture is drawn at twice the window's size, for sharp edges on dense screens.
-    if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::fillDestination);
+    // Every frame of the waveform view repaints the picture behind it, so a copy scaled to the
+    // window is kept and copied.
+    if (backgroundCache.getImage() != backgroundImage)
+        backgroundCache.setImage (backgroundImage);
+
+    backgroundCache.draw (g, getLocalBounds());
 }
 
 void TAVOAPAudioProcessorEditor::visibilityChanged()

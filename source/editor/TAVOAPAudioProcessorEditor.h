@@ -13,6 +13,7 @@
 #include "controls/ToggleColourScheme.h"
 #include "controls/WaveformDisplay.h"
 #include "controls/ZorvikPanelToggleHitboxButton.h"
+#include "editor/PrescaledBackground.h"
 #include "processor/TuningTable.h"
 #include "processor/presets/PresetManager.h"
 
@@ -242,6 +243,7 @@ private:
     TAVOAPAudioProcessor& processor;
     RuveLookAndFeel knobLookAndFeel;
     juce::Image backgroundImage;
+    PrescaledBackground backgroundCache;     // backgroundImage scaled to the window once
     PresetManager* presetManager = nullptr;
 
     std::vector<PresetListEntry> presetList;
