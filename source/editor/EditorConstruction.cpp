@@ -83,6 +83,10 @@ TAVOAPAudioProcessorEditor::TAVOAPAudioProcessorEditor (TAVOAPAudioProcessor& p)
     processor.addChangeListener (this);
     backgroundImage = juce::ImageCache::getFromMemory (BinaryData::TAVO_BGA_png, BinaryData::TAVO_BGA_pngSize);
 
+    // The picture covers every pixel of the window, so nothing behind the window needs drawing and
+    // a repaint need not clear the area first.
+    setOpaque (backgroundImage.isValid() && ! backgroundImage.hasAlphaChannel());
+
     setUpParameterKnobs (0, numMainKnobs);
 
     addAndMakeVisible (thresholdThumb);

@@ -45,7 +45,8 @@ void PrescaledBackground::draw (juce::Graphics& g, juce::Rectangle<int> area)
 
 void PrescaledBackground::rebuild (juce::Rectangle<int> area, int scale)
 {
-    scaled = juce::Image (source.getFormat(), area.getWidth() * scale, area.getHeight() * scale, true);
+    // In the format of the window's own image, so that copying it is a plain copy of rows.
+    scaled = juce::Image (juce::Image::ARGB, area.getWidth() * scale, area.getHeight() * scale, true);
     scaledFor = area;
     scaledAtScale = scale;
 
