@@ -40,7 +40,9 @@ TEST_F (EditorFixture, KeyITwiceOpensAndClosesTheAdvancedPanel)
     EXPECT_FALSE (plus.getToggleState());
     EXPECT_EQ (plus.getButtonText(), "+");
 
-    clickAt (centreOf (plus));                  // the button does the same
+    // The button does the same. Its click is run directly here, so that no message (and no
+    // animation step) runs before the fade is checked.
+    plus.setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (panel.isVisible());
     EXPECT_EQ (plus.getButtonText(), "-");
     EXPECT_LT (panel.getAlpha(), 1.0f);         // fading in

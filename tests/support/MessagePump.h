@@ -30,8 +30,9 @@ inline void deliverPendingMessages()
     while (juce::dispatchNextMessageOnSystemQueue (true)) {}
 }
 
-/** Pumps messages until the condition holds or about a second has passed. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 1000)
+/** Pumps messages until the condition holds or the time has passed (generous by default: under
+    the sanitizers a busy window delivers its timer messages late). */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
