@@ -30,22 +30,22 @@ void TAVOAPAudioProcessorEditor::parameterChanged (const juce::String& parameter
     {
         bypassOn = newValue > 0.5f;
         bypassChanged = true;
-        triggerAsyncUpdate();
+        requestUpdateFromAnyThread();
     }
     else if (parameterID == "Mixing")
     {
         mixingChanged = true;
-        triggerAsyncUpdate();
+        requestUpdateFromAnyThread();
     }
     else if (parameterID == "Mode")
     {
         modeChanged = true;
-        triggerAsyncUpdate();
+        requestUpdateFromAnyThread();
     }
     else if (parameterID == "Threshold")
     {
         thresholdChanged = true;
-        triggerAsyncUpdate();
+        requestUpdateFromAnyThread();
     }
 
     // The changes that an A/B switch or a preset load makes must not light the modified marker.
@@ -63,7 +63,22 @@ void TAVOAPAudioProcessorEditor::parameterChanged (const juce::String& parameter
     const auto dirty = processor.isSlotDirty (slot);
 
     if (slotModified[slot].exchange (dirty) != dirty)
-        requestPresetLabelRefresh();
+    {
+        presetLabelDirty = true;
+        requestUpdateFromAnyThread();
+    }
+}
+
+void TAVOAPAudioProcessorEditor::requestUpdateFromAnyThread()
+{
+    // Hosts automate on the audio thread, which must not post a message: the message queue takes a
+    // lock. Off the message thread the processor's poller picks the notice up within its interval
+    // and sends its change message, whose handling runs the update. The thread is told by the ID
+    // kept at construction: JUCE's own test of the message thread takes a lock as well.
+    if (juce::Thread::getCurrentThreadId() == messageThreadId)
+        triggerAsyncUpdate();
+    else
+        processor.requestUiUpdateFromAudioThread();
 }
 
 void TAVOAPAudioProcessorEditor::handleAsyncUpdate()
@@ -158,6 +173,11 @@ void TAVOAPAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
     refreshLearnPanel();
     syncModeButtons();
     updatePresetDisplay();
+
+    // Parameter changes made off the message thread arrive here: take their flags now.
+    cancelPendingUpdate();
+    handleAsyncUpdate();
+
     repaint();
 }
 

@@ -231,6 +231,13 @@ private:
     void releaseNavigationHover();
     void startBypassOverlayFade();
 
+    /** Runs the asynchronous update soon: posted on the message thread, and from any other thread
+        carried by the processor's poller and change message, so the audio thread posts nothing. */
+    void requestUpdateFromAnyThread();
+
+    /** The message thread, on which the window is built. */
+    const juce::Thread::ThreadID messageThreadId = juce::Thread::getCurrentThreadId();
+
     //==============================================================================
     juce::String slotPresetPath[numSlots] { "Factory/Default", "Factory/Default" };
     std::atomic<bool> slotModified[numSlots] {};

@@ -1,6 +1,8 @@
 #include "EditorTestSupport.h"
 
+#include "AllocationCounter.h"
 #include "ControlTestSupport.h"
+#include "LockCounter.h"
 #include "controls/HoverColourProperty.h"
 
 #include <thread>
@@ -36,6 +38,34 @@ namespace
 } // namespace
 
 //==============================================================================
+// Hosts automate on the audio thread: there the window's parameter listener may neither lock (as
+// posting a message would) nor allocate, yet the change still reaches the window.
+TEST_F (EditorFixture, TheParameterListenerNeitherLocksNorAllocatesOffTheMessageThread)
+{
+    ASSERT_TRUE (tavo::test::ScopedLockCounter::isAvailable());
+
+    const juce::String ids[] { "Bypass", "Mode", "Mixing", "Threshold", "In" };
+    long locks = -1, allocations = -1;
+
+    std::thread audio ([&]
+    {
+        tavo::test::ScopedAllocationCounter allocationCounter;
+        tavo::test::ScopedLockCounter lockCounter;
+
+        for (const auto& id : ids)
+            editor->parameterChanged (id, id == "Mode" ? 2.0f : 1.0f);
+
+        locks = lockCounter.getCount();
+        allocations = allocationCounter.getCount();
+    });
+
+    audio.join();
+    EXPECT_EQ (locks, 0);
+    EXPECT_EQ (allocations, 0);
+
+    EXPECT_TRUE (tavo::test::pumpUntil ([&] { return Probe::bypassOverlay (*editor).isVisible(); }));
+}
+
 TEST_F (EditorFixture, ParametersMovedOnAnotherThreadReachTheWindow)
 {
     auto& overlay = Probe::bypassOverlay (*editor);
@@ -163,7 +193,10 @@ TEST_P (QuickBypassChanges, EndInTheStateOfTheLastValue)
 
     setFromAnotherThread (*processor, changes);
 
+    // Off the message thread the changes travel with the processor's poller (every 20 ms) and its
+    // change message, whose handling takes the bypass flag.
     auto& overlay = Probe::bypassOverlay (*editor);
+    ASSERT_TRUE (tavo::test::pumpUntil ([this] { return ! Probe::bypassChanged (*editor).load(); }));
     tavo::test::deliverPendingMessages();
     ASSERT_FALSE (Probe::isAsyncUpdatePending (*editor));
     EXPECT_TRUE (tavo::test::pumpUntil ([&overlay] { return ! overlay.isTimerRunning(); }));

@@ -22,6 +22,7 @@ struct EditorTestProbe
     TAVO_EDITOR_PROBE (backgroundImage)
     TAVO_EDITOR_PROBE (presetManager)
     TAVO_EDITOR_PROBE (bypassOn)
+    TAVO_EDITOR_PROBE (bypassChanged)
     TAVO_EDITOR_PROBE (openDialogCount)
     TAVO_EDITOR_PROBE (openDialogHost)
     TAVO_EDITOR_PROBE (reductionKnob)
