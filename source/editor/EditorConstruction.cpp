@@ -261,14 +261,7 @@ TAVOAPAudioProcessorEditor::TAVOAPAudioProcessorEditor (TAVOAPAudioProcessor& p)
         parameterIndexById[watchedParameterIDs[i]] = (int) i;
 
     for (int slot = 0; slot < numSlots; ++slot)
-    {
-        slotBaselineValid[slot] = processor.hasSlotBaseline (slot);
-
-        for (int i = 0; i < numWatchedParameters; ++i)
-            slotBaseline[slot][i] = processor.getSlotBaselineValue (slot, i);
-
-        slotModified[slot] = processor.isSlotDirty (slot);
-    }
+        copySlotMirrorFromProcessor (slot);
 
     syncSlotBaseline (0);
     syncSlotBaseline (1);
