@@ -88,6 +88,9 @@ void TAVOAPAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (button == &manualButton)         { openUrl (juce::URL (manualUrl)); return; }
     if (button == &websiteButton)        { openUrl (juce::URL (websiteUrl)); return; }
 
+    if (handleLearnButton (button))
+        return;
+
     if (button == &shortcutsButton)
     {
         processor.uiShortcutsEnabled = ! processor.uiShortcutsEnabled.load();

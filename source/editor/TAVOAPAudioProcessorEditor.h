@@ -339,5 +339,12 @@ private:
     // B: fades a hidden panel in over panelFadeMs, replacing a fade-out that still runs.
     void fadeInPanel (juce::Component& panel);
 
+    /** Runs a click on one of the learn panel's buttons; false if the button is not one of them. */
+    bool handleLearnButton (juce::Button*);
+
+    // 16: tuning and learn panel additions.
+
+    // 17: preset browser, preset dialogs and state menu additions.
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessorEditor)
 };

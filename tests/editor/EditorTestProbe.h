@@ -81,6 +81,10 @@ struct EditorTestProbe
     TAVO_EDITOR_PROBE (versionLabel)
     TAVO_EDITOR_PROBE (panelAnimator)
 
+    // 16: tuning and learn panel additions.
+
+    // 17: preset browser, preset dialogs and state menu additions.
+
    #undef TAVO_EDITOR_PROBE
 
     static juce::Label& tuningCaption (Editor& e, int row)  { return e.tuningCaption (row); }
