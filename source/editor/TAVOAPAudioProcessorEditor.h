@@ -344,7 +344,9 @@ private:
 
     // 16: tuning and learn panel additions.
 
-    // 17: preset browser, preset dialogs and state menu additions.
+    // 17: preset browser and preset dialogs additions.
+
+    // 17s: state menu and state clipboard additions.
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessorEditor)
 };

@@ -83,7 +83,9 @@ struct EditorTestProbe
 
     // 16: tuning and learn panel additions.
 
-    // 17: preset browser, preset dialogs and state menu additions.
+    // 17: preset browser and preset dialogs additions.
+
+    // 17s: state menu and state clipboard additions.
 
    #undef TAVO_EDITOR_PROBE
 
