@@ -158,7 +158,7 @@ public:
 
     float processSample (float sample) noexcept
     {
-        jassert (coefficients != nullptr && coefficients->getFilterSize() == (size_t) numTaps);
+        jassert (coefficients != nullptr && coefficients->getFilterOrder() + 1 == (size_t) numTaps);
 
         push (sample);
 
@@ -196,7 +196,7 @@ public:
             return;
         }
 
-        jassert (first.coefficients != nullptr && first.coefficients->getFilterSize() == (size_t) numTaps);
+        jassert (first.coefficients != nullptr && first.coefficients->getFilterOrder() + 1 == (size_t) numTaps);
 
         // The new samples meet tap 0 here; the kernel reads only samples stored at least one
         // sample earlier, so no vector load has to wait for the stores just made.
@@ -215,7 +215,7 @@ public:
         floats. */
     void processRun (const float* in, int count, float* out, float* work, FirRunFunction run) noexcept
     {
-        jassert (coefficients != nullptr && coefficients->getFilterSize() == (size_t) numTaps);
+        jassert (coefficients != nullptr && coefficients->getFilterOrder() + 1 == (size_t) numTaps);
 
         // The samples before the run in time order, then the run. The newest stored sample sits
         // one place after the position, the older ones after it.
