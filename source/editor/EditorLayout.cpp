@@ -159,13 +159,16 @@ void TAVOAPAudioProcessorEditor::layOutTuningPanel()
         }
     }
 
-    // The rest of P1 hangs under the grid's second line.
+    // The rest of P1 hangs under the grid's second line. The panel runs past the window's bottom
+    // edge and shows only its top 332 pixels, so "GRAPH SPD" sits beside the graph-mode button,
+    // under "W ROUND", where its caption is still inside the window.
     const auto strTrim = (int) TuningFloat::strTrim;
     const auto hfExp = (int) TuningFloat::hfExp;
+    const auto wRound = (int) TuningFloat::wRound;
     graphModeButton.setBounds (tuningSliders[(size_t) strTrim].getX(), tuningCaption (strTrim).getBottom() + 2, 64, 24);
     debleedModeButton.setBounds (tuningSliders[(size_t) hfExp].getX(), tuningCaption (hfExp).getBottom() + 2, 64, 24);
     placeSlider ((size_t) TuningFloat::graphSpd,
-                 { graphModeButton.getX(), graphModeButton.getBottom() + 4, largeSliderSize, largeSliderSize }, 2);
+                 { tuningSliders[(size_t) wRound].getX(), tuningCaption (wRound).getBottom() + 2, largeSliderSize, largeSliderSize }, 2);
 
     // P3: the learn buttons in a line, INFLUENCE under them, the status labels to its right and
     // the progress bar at the right end.

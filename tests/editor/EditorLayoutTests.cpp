@@ -134,8 +134,8 @@ const std::vector<PlacedWidget>& placedWidgets()
         { "DECAY WT caption",      tuningCaptionOf ("DECAY WT"),         Parent::tuningPanel, { 256, 218, 64, 16 } },
         { "graph mode button",     member (Probe::graphModeButton),      Parent::tuningPanel, { 336, 236, 64, 24 } },
         { "debleed mode button",   member (Probe::debleedModeButton),    Parent::tuningPanel, { 96, 236, 64, 24 } },
-        { "GRAPH SPD slider",      tuningSliderOf ("GRAPH SPD"),         Parent::tuningPanel, { 336, 264, 64, 64 } },
-        { "GRAPH SPD caption",     tuningCaptionOf ("GRAPH SPD"),        Parent::tuningPanel, { 336, 330, 64, 16 } },
+        { "GRAPH SPD slider",      tuningSliderOf ("GRAPH SPD"),         Parent::tuningPanel, { 256, 236, 64, 64 } },
+        { "GRAPH SPD caption",     tuningCaptionOf ("GRAPH SPD"),        Parent::tuningPanel, { 256, 302, 64, 16 } },
         { "START",                 member (Probe::learnStartButton),     Parent::tuningPanel, { 16, 54, 82, 28 } },
         { "CLEAR",                 member (Probe::learnClearButton),     Parent::tuningPanel, { 108, 54, 82, 28 } },
         { "LEARN",                 member (Probe::learnToggleButton),    Parent::tuningPanel, { 200, 54, 116, 28 } },
@@ -310,4 +310,18 @@ TEST_F (EditorFixture, TheBackgroundPictureFillsTheWindow)
     ASSERT_TRUE (background.isValid());
     EXPECT_EQ (background.getWidth(), 1760);
     EXPECT_EQ (background.getHeight(), 832);
+}
+
+TEST_F (EditorFixture, EveryWidgetOfEveryTuningPageLiesInsideTheWindow)
+{
+    // The tuning panel runs past the window's bottom edge; what a page shows must not.
+    for (int page = 0; page < Editor::numTuningPages; ++page)
+    {
+        for (auto* widget : pageWidgets (*editor, page))
+        {
+            const auto inWindow = editor->getLocalArea (widget->getParentComponent(), widget->getBounds());
+            EXPECT_TRUE (editor->getLocalBounds().contains (inWindow))
+                << "page P" << page + 1 << ": " << widget->getName() << " at " << inWindow.toString();
+        }
+    }
 }
