@@ -402,6 +402,11 @@ TEST_F (LearnPanel, LearningThroughThePanelEndsAtProfileComplete)
 
         if (statusLabel.getText().startsWith ("LEARNING "))
         {
+            // A picture of the run half way, for a person to look at (when TAVO_SCREENSHOT_DIR is set).
+            if (! sawLearning || (lastHitsShown < 5 && Probe::learnHitsLabel (*editor).getText() == "HITS: 5/10"))
+                tavo::test::saveScreenshot (tavo::test::renderComponent (Probe::tuningPanel (*editor), 2.0f),
+                                            "learn-panel-learning");
+
             sawLearning = true;
             sawStopWhileLearning = sawStopWhileLearning || Probe::learnStartButton (*editor).getButtonText() == "STOP";
         }
@@ -422,4 +427,5 @@ TEST_F (LearnPanel, LearningThroughThePanelEndsAtProfileComplete)
     EXPECT_FLOAT_EQ (Probe::learnProgressBar (*editor).progress, 1.0f);
     EXPECT_EQ (Probe::learnStartButton (*editor).getButtonText(), "START");
     EXPECT_FALSE (hasOnColours (Probe::learnStartButton (*editor)));
+    tavo::test::saveScreenshot (tavo::test::renderComponent (Probe::tuningPanel (*editor), 2.0f), "learn-panel-complete");
 }
