@@ -93,8 +93,17 @@ void TAVOAPAudioProcessorEditor::setUpTuningButtons()
 
 void TAVOAPAudioProcessorEditor::installTuningCallbacks()
 {
-    // The sliders' value-change callbacks come with the tuning panel's behaviour; until then a
-    // slider move changes nothing in the processor.
+    // Row k writes field k through the table's own write rule: clamped to the field's range, stored
+    // only when it moved by more than 1e-6, and then one editor refresh asked for. The refresh sets
+    // the sliders back without notification, so a move calls its callback once and never loops.
+    for (size_t row = 0; row < tuningSliders.size(); ++row)
+    {
+        auto& slider = tuningSliders[row];
+        slider.onValueChange = [this, &slider, field = (TuningFloat) row]
+        {
+            processor.setTuningValue (field, (float) slider.getValue());
+        };
+    }
 }
 
 void TAVOAPAudioProcessorEditor::clearTuningCallbacks()

@@ -333,7 +333,7 @@ TEST_F (EditorFixture, TheLearnPanelStartsWithItsInitialTexts)
 {
     const std::pair<juce::Label*, const char*> labels[] {
         { &Probe::learnStatusLabel (*editor), "LEARN IDLE" }, { &Probe::learnModeLabel (*editor), "MODE: NONE" },
-        { &Probe::learnHitsLabel (*editor), "HITS: 0" },      { &Probe::learnConfidenceLabel (*editor), "CONF: 0%" }
+        { &Probe::learnHitsLabel (*editor), "HITS: 0/10" },   { &Probe::learnConfidenceLabel (*editor), "CONF: 0%" }
     };
 
     for (const auto& [label, text] : labels)

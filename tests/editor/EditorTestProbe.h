@@ -82,6 +82,7 @@ struct EditorTestProbe
     TAVO_EDITOR_PROBE (panelAnimator)
 
     // 16: tuning and learn panel additions.
+    static bool handleLearnButton (Editor& e, juce::Button& b)   { return e.handleLearnButton (&b); }
 
     // 17: preset browser and preset dialogs additions.
 
