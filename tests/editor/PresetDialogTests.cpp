@@ -243,10 +243,12 @@ TEST_F (PresetEditorFixture, ALetterTypedInTheNameFieldIsTextNotAShortcut)
 
 TEST_F (PresetEditorFixture, AReadOnlyUserFolderGivesNoWriteAccess)
 {
-    if (! permissionsApply())
+    // The superuser passes the store's write-access check of a locked folder and fails later.
+    if (::geteuid() == 0)
         GTEST_SKIP() << "folder permissions do not bind the superuser";
 
-    ASSERT_TRUE (presets().userFolder.setReadOnly (true));
+    const tavo::test::ScopedWriteLock lock (presets().userFolder);
+    ASSERT_TRUE (lock.isLocked());
 
     Probe::handleSavePresetName (*editor, 1, "Blocked");
 
@@ -399,14 +401,14 @@ TEST_F (PresetEditorFixture, DeletingOneCaseOfANameLeavesTheOther)
 
 TEST_F (PresetEditorFixture, AFailedDeleteIsReportedAndChangesNothing)
 {
-    if (! permissionsApply())
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
-
     loadThroughWindow ("User/Kick 2");
     Probe::promptDeletePreset (*editor);
     ASSERT_NE (confirmDialog(), nullptr);
 
-    ASSERT_TRUE (presets().userFolder.setReadOnly (true));
+    const tavo::test::ScopedWriteLock lock (userFile ("Kick 2"));
+
+    if (! lock.isLocked())
+        GTEST_SKIP() << "the preset file cannot be made undeletable here";
     const auto listBefore = Probe::presetList (*editor).size();
     clickDialogButton (confirmDialog()->confirmButton);
 

@@ -7,10 +7,71 @@
 #include "controls/PresetCalloutContent.h"
 #include "controls/PresetNameContent.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace tavo::test
 {
+
+/** Keeps this process from writing for the lifetime of the object: a folder against new files, a
+    file against its deletion. An ordinary user is stopped by the folder's permissions; the
+    superuser, whom permissions do not bind, by the file system's immutable flag on the target
+    itself. isLocked() is false when neither could be set. */
+class ScopedWriteLock
+{
+public:
+    explicit ScopedWriteLock (const juce::File& target)
+    {
+        if (::geteuid() != 0)
+        {
+            lockedFolder = target.isDirectory() ? target : target.getParentDirectory();
+            locked = lockedFolder.setReadOnly (true);
+        }
+        else
+        {
+            immutablePath = target.getFullPathName().toStdString();
+            locked = setImmutable (true);
+        }
+    }
+
+    ~ScopedWriteLock()
+    {
+        if (! locked)
+            return;
+
+        if (immutablePath.empty())
+            lockedFolder.setReadOnly (false);
+        else
+            setImmutable (false);
+    }
+
+    ScopedWriteLock (const ScopedWriteLock&) = delete;
+    ScopedWriteLock& operator= (const ScopedWriteLock&) = delete;
+
+    bool isLocked() const noexcept     { return locked; }
+
+private:
+    bool setImmutable (bool immutable)
+    {
+        const auto fd = ::open (immutablePath.c_str(), O_RDONLY | O_NONBLOCK);
+
+        if (fd < 0)
+            return false;
+
+        int flags = 0;
+        auto ok = ::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close (fd);
+        return ok;
+    }
+
+    juce::File lockedFolder;
+    std::string immutablePath;
+    bool locked = false;
+};
 
 /** The window of EditorFixture with the factory presets installed and three small user presets,
     each saved with its own "Reduction" value: "Kick 2", "Kick 10" (saved with "Bypass" on) and
@@ -38,14 +99,6 @@ protected:
 
         // Past the processor's quiet time after a new baseline, so that changes mark the slot.
         pumpMessages (250);
-    }
-
-    void TearDown() override
-    {
-        if (presets().userFolder.isDirectory())
-            presets().userFolder.setReadOnly (false);
-
-        EditorFixture::TearDown();
     }
 
     PresetManager& presets()                    { return *processor->getPresetManager(); }
@@ -114,9 +167,6 @@ protected:
         auto* callout = Probe::presetBrowserCallout (*editor).getComponent();
         return callout != nullptr && callout->isVisible();
     }
-
-    /** Whether folder permissions bind this process (they do not for root). */
-    static bool permissionsApply()              { return ::geteuid() != 0; }
 };
 
 } // namespace tavo::test

@@ -73,12 +73,13 @@ TEST_F (PresetScreenshots, EachDialog)
     activePath() = {};
     saveDialog ("preset-dialog-nothing-selected", [&] { Probe::promptDeletePreset (*editor); });
 
-    if (permissionsApply())
-    {
-        activePath() = "User/Kick 2";
-        ASSERT_TRUE (presets().userFolder.setReadOnly (true));
-        saveDialog ("preset-dialog-no-write-access", [&] { Probe::handleSavePresetName (*editor, 1, "Blocked"); });
+    activePath() = "User/Kick 2";
 
+    if (const tavo::test::ScopedWriteLock lock (presets().userFolder); lock.isLocked())
+        saveDialog ("preset-dialog-save-failed", [&] { Probe::handleSavePresetName (*editor, 1, "Blocked"); });
+
+    if (const tavo::test::ScopedWriteLock lock (userFile ("Kick 2")); lock.isLocked())
+    {
         Probe::promptDeletePreset (*editor);
         ASSERT_NE (confirmDialog(), nullptr);
         clickDialogButton (confirmDialog()->confirmButton);
