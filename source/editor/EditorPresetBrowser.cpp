@@ -59,6 +59,10 @@ void TAVOAPAudioProcessorEditor::showPresetBrowser()
 
     closeStateMenu();
 
+    // One browser at a time: a second call replaces the first box.
+    if (presetBrowserCallout != nullptr)
+        closePresetBrowser();
+
     if (! presetListScanned)
         rescanPresetList();
 
