@@ -345,6 +345,19 @@ private:
     // 16: tuning and learn panel additions.
 
     // 17: preset browser and preset dialogs additions.
+    void releaseLockedNavigationHover();
+    void setProcessorSlotPath (int slot, const juce::String& path);
+    void flashPresetDisplay();
+    void finishDeletePreset (int result, const juce::File& file, const juce::String& path);
+    void showConfirmDialog (const juce::String& title, const juce::String& message, const juce::String& confirmText,
+                            const juce::String& cancelText, std::function<void (int)> onResult);
+    void showMessageDialog (const juce::String& title, const juce::String& message);
+    void showPresetNameDialog (const juce::String& title, const juce::String& prompt, const juce::String& initialText,
+                               std::function<void (int, const juce::String&)> onResult);
+    void promptSavePreset();
+    void handleSavePresetName (int result, const juce::String& text);
+    void saveUserPreset (const juce::String& name);
+    void promptDeletePreset();
 
     // 17s: state menu and state clipboard additions.
 

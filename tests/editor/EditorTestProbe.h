@@ -85,6 +85,14 @@ struct EditorTestProbe
     static bool handleLearnButton (Editor& e, juce::Button& b)   { return e.handleLearnButton (&b); }
 
     // 17: preset browser and preset dialogs additions.
+    TAVO_EDITOR_PROBE (presetList)
+    TAVO_EDITOR_PROBE (presetListScanned)
+    TAVO_EDITOR_PROBE (presetFolderOpenState)
+    TAVO_EDITOR_PROBE (presetBrowserContent)
+    static void promptSavePreset (Editor& e)                { e.promptSavePreset(); }
+    static void promptDeletePreset (Editor& e)              { e.promptDeletePreset(); }
+    static void handleSavePresetName (Editor& e, int result, const juce::String& text) { e.handleSavePresetName (result, text); }
+    static void saveUserPreset (Editor& e, const juce::String& name) { e.saveUserPreset (name); }
 
     // 17s: state menu and state clipboard additions.
 

@@ -1,0 +1,90 @@
+// Pictures of the preset browser and the preset dialogs for a person to look at.
+
+#include "PresetEditorTestSupport.h"
+
+using tavo::test::PresetEditorFixture;
+using Probe = EditorTestProbe;
+
+namespace
+{
+
+class PresetScreenshots : public PresetEditorFixture
+{
+protected:
+    void saveWindow (const juce::String& name)
+    {
+        tavo::test::pumpMessages (250);     // fades in
+        tavo::test::saveScreenshot (tavo::test::renderComponent (*editor), name);
+    }
+
+    /** Pictures the dialog that the action opens, then closes it with its cancel button, or its
+        only button. */
+    void saveDialog (const juce::String& name, const std::function<void()>& open)
+    {
+        open();
+        ASSERT_EQ (dialogCount(), 1) << name;
+        saveWindow (name);
+
+        auto* content = dialogContent();
+        ASSERT_NE (content, nullptr);
+
+        if (auto* confirm = confirmDialog())
+            clickDialogButton (confirm->cancelButton.isVisible() ? confirm->cancelButton : confirm->confirmButton);
+        else if (auto* prompt = nameDialog())
+            clickDialogButton (prompt->cancelButton);
+
+        ASSERT_EQ (dialogCount(), 0) << name;
+    }
+};
+
+TEST_F (PresetScreenshots, BrowserWithOpenAndClosedFolders)
+{
+    loadThroughWindow ("User/Kick 10");
+    tavo::test::pumpMessages (300);
+
+    editor->showPresetBrowser();
+    saveWindow ("preset-browser-open-folders");
+    editor->closePresetBrowser();
+    tavo::test::pumpMessages (50);
+
+    Probe::presetFolderOpenState (*editor)["Factory"] = false;
+    editor->showPresetBrowser();
+    saveWindow ("preset-browser-factory-closed");
+    EXPECT_EQ (browserContent()->getHeight(), 8 * 28 + 8);
+    editor->closePresetBrowser();
+}
+
+TEST_F (PresetScreenshots, EachDialog)
+{
+    loadThroughWindow ("User/Kick 2");
+    tavo::test::pumpMessages (300);
+
+    saveDialog ("preset-dialog-save-name", [&] { Probe::promptSavePreset (*editor); });
+    saveDialog ("preset-dialog-overwrite", [&] { Probe::handleSavePresetName (*editor, 1, "Kick 2"); });
+    saveDialog ("preset-dialog-invalid-name", [&] { Probe::handleSavePresetName (*editor, 1, "CON"); });
+    saveDialog ("preset-dialog-delete-question", [&] { Probe::promptDeletePreset (*editor); });
+
+    ASSERT_TRUE (userFile ("Broken").replaceWithText ("not a preset"));
+    saveDialog ("preset-dialog-load-failed", [&] { editor->loadPresetByPath ("User/Broken"); });
+
+    activePath() = "Factory/Kick Super Tight";
+    saveDialog ("preset-dialog-factory-delete", [&] { Probe::promptDeletePreset (*editor); });
+
+    activePath() = {};
+    saveDialog ("preset-dialog-nothing-selected", [&] { Probe::promptDeletePreset (*editor); });
+
+    activePath() = "User/Kick 2";
+
+    if (const tavo::test::ScopedWriteLock lock (presets().userFolder); lock.isLocked())
+        saveDialog ("preset-dialog-save-failed", [&] { Probe::handleSavePresetName (*editor, 1, "Blocked"); });
+
+    if (const tavo::test::ScopedWriteLock lock (userFile ("Kick 2")); lock.isLocked())
+    {
+        Probe::promptDeletePreset (*editor);
+        ASSERT_NE (confirmDialog(), nullptr);
+        clickDialogButton (confirmDialog()->confirmButton);
+        saveDialog ("preset-dialog-delete-failed", [] {});
+    }
+}
+
+} // namespace
