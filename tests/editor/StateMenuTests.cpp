@@ -4,7 +4,7 @@
 #include "editor/StateClipboard.h"
 #include "editor/ZorStateMenu.h"
 
-#include <cmath>
+#include <thread>
 
 using tavo::test::EditorFixture;
 using Editor = TAVOAPAudioProcessorEditor;
@@ -530,7 +530,25 @@ TEST_F (StateMenuPair, AnItemFadesTheMenuOutAndTheBoxGoesAfterwards)
     EXPECT_FALSE (box->isVisible());
     EXPECT_TRUE (juce::Desktop::getInstance().getAnimator().isAnimating (box));   // its image fades
     EXPECT_EQ (Probe::stateMenuCallout (*editor).getComponent(), nullptr);
+    ASSERT_FALSE (Probe::fadingStateMenuCallouts (*editor).empty());
+    EXPECT_EQ (Probe::fadingStateMenuCallouts (*editor).back().getComponent(), box.getComponent());
 
+    EXPECT_TRUE (tavo::test::pumpUntil ([&] { return box == nullptr; }));
+}
+
+TEST_F (StateMenuPair, ClosingFromAnotherThreadIsCarriedOutOnTheMessageThread)
+{
+    ASSERT_NE (showMenu (*editor, 0), nullptr);
+    const juce::Component::SafePointer<juce::CallOutBox> box (Probe::stateMenuCallout (*editor).getComponent());
+
+    std::thread closer ([this] { editor->closeStateMenu(); });
+    closer.join();
+
+    EXPECT_EQ (Probe::stateMenuCallout (*editor).getComponent(), box.getComponent());
+    EXPECT_TRUE (box->isVisible());
+
+    tavo::test::deliverPendingMessages();
+    EXPECT_EQ (Probe::stateMenuCallout (*editor).getComponent(), nullptr);
     EXPECT_TRUE (tavo::test::pumpUntil ([&] { return box == nullptr; }));
 }
 
