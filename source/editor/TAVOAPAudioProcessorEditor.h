@@ -360,6 +360,28 @@ private:
     void promptDeletePreset();
 
     // 17s: state menu and state clipboard additions.
+    /** The process-wide clipboard of slot states, shared by every window of the process. */
+    static struct StateClipboard& getStateClipboard();
+
+    /** Copies a slot's state, preset path, flags and baseline to the clipboard; false, leaving the
+        clipboard as it was, when the slot holds no usable state. */
+    bool copySlotToClipboard (int slot);
+
+    /** Makes the clipboard's state, path, flags and baseline the slot's; false when the clipboard
+        holds no usable state or the processor refuses it. */
+    bool pasteClipboardIntoSlot (int slot);
+
+    /** Resets a slot to the default parameters and "Factory/Default"; the processor's result. */
+    bool resetSlotToDefault (int slot);
+
+    /** The "A" button for slot 0, the "B" button for slot 1. */
+    BarButton& slotButton (int slot) noexcept     { return slot == 1 ? stateBButton : stateAButton; }
+
+    /** Dismisses the state menus still fading out after a close (the window is going). */
+    void dismissFadingStateMenus();
+
+    /** State menus closed but still fading out; dismissed at once when the window goes. */
+    std::vector<juce::Component::SafePointer<juce::CallOutBox>> fadingStateMenuCallouts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessorEditor)
 };

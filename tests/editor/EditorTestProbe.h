@@ -95,6 +95,11 @@ struct EditorTestProbe
     static void saveUserPreset (Editor& e, const juce::String& name) { e.saveUserPreset (name); }
 
     // 17s: state menu and state clipboard additions.
+    TAVO_EDITOR_PROBE (fadingStateMenuCallouts)
+    static bool copySlotToClipboard (Editor& e, int slot)       { return e.copySlotToClipboard (slot); }
+    static bool pasteClipboardIntoSlot (Editor& e, int slot)    { return e.pasteClipboardIntoSlot (slot); }
+    static bool resetSlotToDefault (Editor& e, int slot)        { return e.resetSlotToDefault (slot); }
+    static auto& getStateClipboard()                            { return Editor::getStateClipboard(); }
 
    #undef TAVO_EDITOR_PROBE
 
