@@ -113,6 +113,10 @@ protected:
         otherProcessor.reset();
         EditorFixture::TearDown();
         clearClipboard();
+
+        // A menu closed by the test dismisses its box 150 ms later from a one-off timer; let it
+        // run, so that nothing of it is left when the process ends.
+        tavo::test::pumpMessages (400);
     }
 
     Editor& window (int index)                      { return index == 0 ? *editor : *otherEditor; }
