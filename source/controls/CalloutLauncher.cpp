@@ -2,6 +2,9 @@
 
 namespace
 {
+    /** The command juce::CallOutBox takes as its dismissal request (what its dismiss() posts). */
+    constexpr int callOutBoxDismissCommandId = 0x4f83a04b;
+
     /** Owns the content and the box; the modal manager deletes it when the box leaves its modal
         state, which deletes the box and then the content. */
     class OwnedCallOut final : public juce::ModalComponentManager::Callback
@@ -30,4 +33,14 @@ juce::CallOutBox& launchCallOutBox (std::unique_ptr<juce::Component> content,
 {
     jassert (content != nullptr);
     return (new OwnedCallOut (std::move (content), targetArea, parent))->callout;
+}
+
+void dismissCallOutBox (juce::CallOutBox& box, bool atOnce)
+{
+    box.setLookAndFeel (nullptr);
+
+    if (atOnce)
+        box.handleCommandMessage (callOutBoxDismissCommandId);
+    else
+        box.postCommandMessage (callOutBoxDismissCommandId);
 }

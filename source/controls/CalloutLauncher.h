@@ -12,3 +12,8 @@
 juce::CallOutBox& launchCallOutBox (std::unique_ptr<juce::Component> content,
                                     juce::Rectangle<int> targetArea,
                                     juce::Component* parent);
+
+/** Lets a box go: it drops its look-and-feel (which its owner may be about to delete) and gets the
+    dismiss command of juce::CallOutBox, posted, or handled at once so that it leaves the modal
+    stack and the screen now. The modal manager deletes it and its content afterwards. */
+void dismissCallOutBox (juce::CallOutBox& box, bool atOnce);

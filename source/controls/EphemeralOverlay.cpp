@@ -47,6 +47,22 @@ void EphemeralOverlay::setCornerFlags (bool topLeft, bool topRight, bool bottomL
     repaint();
 }
 
+void EphemeralOverlay::startFade (int fadeInMilliseconds, int fadeOutMilliseconds, float peak, int repeats)
+{
+    holdAtPeak = false;
+    fadeInMs = fadeInMilliseconds;
+    fadeOutMs = fadeOutMilliseconds;
+    peakAlpha = peak;
+    startAlpha = 0.0f;
+    elapsed = 0.0f;
+    phase = 0;
+    repeatsLeft = repeats;
+    setAlpha (0.0f);
+    setVisible (true);
+    toFront (false);
+    startTimer (16);
+}
+
 void EphemeralOverlay::timerCallback()
 {
     elapsed += tickSeconds;

@@ -32,6 +32,10 @@ public:
     void setCornerRadius (float);
     void setCornerFlags (bool topLeft, bool topRight, bool bottomLeft, bool bottomRight);
 
+    /** Starts a fade from zero: the timing fields written, alpha 0, visible, in front and the
+        timer at 16 ms. */
+    void startFade (int fadeInMilliseconds, int fadeOutMilliseconds, float peak, int repeats);
+
     using juce::Timer::startTimer;
     using juce::Timer::stopTimer;
     using juce::Timer::isTimerRunning;

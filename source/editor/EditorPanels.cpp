@@ -143,6 +143,26 @@ void TAVOAPAudioProcessorEditor::unregisterDialogHost (juce::Component* host)
 }
 
 //==============================================================================
+bool TAVOAPAudioProcessorEditor::isOnMessageThreadElsePost (void (TAVOAPAudioProcessorEditor::*operation)())
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr)
+        return false;
+
+    if (messageManager->isThisTheMessageThread())
+        return true;
+
+    if (! isBeingDestroyed.load())
+        juce::MessageManager::callAsync ([editorRef = juce::Component::SafePointer<TAVOAPAudioProcessorEditor> (this), operation]
+        {
+            if (auto* editor = editorRef.getComponent())
+                (editor->*operation)();
+        });
+
+    return false;
+}
+
 void TAVOAPAudioProcessorEditor::flashButton (juce::Component& target, float peakAlpha)
 {
     // The attachments' first update clicks the Mixing and Bypass buttons while the window is
@@ -182,18 +202,7 @@ void TAVOAPAudioProcessorEditor::flashButton (juce::Component& target, float pea
     buttonFlash.toFront (false);
 
     // A flash that starts while another runs restarts the overlay here.
-    buttonFlash.fadeInMs = flashFadeInMs;
-    buttonFlash.fadeOutMs = flashFadeOutMs;
-    buttonFlash.peakAlpha = juce::jlimit (0.0f, 1.0f, peakAlpha);
-    buttonFlash.holdAtPeak = false;
-    buttonFlash.repeatsLeft = 1;
-    buttonFlash.startAlpha = 0.0f;
-    buttonFlash.elapsed = 0.0f;
-    buttonFlash.phase = 0;
-    buttonFlash.setAlpha (0.0f);
-    buttonFlash.setVisible (true);
-    buttonFlash.toFront (false);
-    buttonFlash.startTimer (overlayTimerIntervalMs);
+    buttonFlash.startFade (flashFadeInMs, flashFadeOutMs, juce::jlimit (0.0f, 1.0f, peakAlpha), 1);
 
     bringDialogHostToFront();
 }

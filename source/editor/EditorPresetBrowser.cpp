@@ -10,7 +10,6 @@ namespace
 {
     const juce::String defaultPresetPath { "Factory/Default" };
 
-    constexpr int calloutDismissCommand = 0x4f83a04b;
     constexpr int calloutTargetRaise = 12;
     constexpr int calloutFadeInMs = 150;
 
@@ -133,35 +132,17 @@ void TAVOAPAudioProcessorEditor::showPresetBrowser()
 
 void TAVOAPAudioProcessorEditor::closePresetBrowser()
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (messageManager == nullptr)
+    if (! isOnMessageThreadElsePost (&TAVOAPAudioProcessorEditor::closePresetBrowser))
         return;
-
-    if (! messageManager->isThisTheMessageThread())
-    {
-        if (! isBeingDestroyed.load())
-            juce::MessageManager::callAsync ([editorRef = juce::Component::SafePointer<TAVOAPAudioProcessorEditor> (this)]
-            {
-                if (auto* editor = editorRef.getComponent())
-                    editor->closePresetBrowser();
-            });
-
-        return;
-    }
 
     if (auto* callout = presetBrowserCallout.getComponent())
     {
         juce::Desktop::getInstance().getAnimator().cancelAnimation (callout, true);
         callout->removeComponentListener (this);
-        callout->setLookAndFeel (nullptr);
 
         // While the window goes the box is dismissed here and now: a posted command would find
         // it still on screen after the window has gone.
-        if (isBeingDestroyed.load())
-            callout->handleCommandMessage (calloutDismissCommand);
-        else
-            callout->postCommandMessage (calloutDismissCommand);
+        dismissCallOutBox (*callout, isBeingDestroyed.load());
 
         presetBrowserCallout = nullptr;
     }
@@ -282,18 +263,7 @@ void TAVOAPAudioProcessorEditor::flashPresetDisplay()
 {
     presetLoadFlash.setBounds (presetDisplayButton.getBounds());
     presetLoadFlash.toFront (false);
-    presetLoadFlash.holdAtPeak = false;
-    presetLoadFlash.fadeInMs = loadFlashFadeInMs;
-    presetLoadFlash.fadeOutMs = loadFlashFadeOutMs;
-    presetLoadFlash.peakAlpha = loadFlashPeakAlpha;
-    presetLoadFlash.startAlpha = 0.0f;
-    presetLoadFlash.elapsed = 0.0f;
-    presetLoadFlash.phase = 0;
-    presetLoadFlash.repeatsLeft = 1;
-    presetLoadFlash.setAlpha (0.0f);
-    presetLoadFlash.setVisible (true);
-    presetLoadFlash.toFront (false);
-    presetLoadFlash.startTimer (overlayTimerIntervalMs);
+    presetLoadFlash.startFade (loadFlashFadeInMs, loadFlashFadeOutMs, loadFlashPeakAlpha, 1);
 }
 
 void TAVOAPAudioProcessorEditor::stepPreset (int delta)

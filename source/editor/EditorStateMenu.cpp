@@ -16,28 +16,10 @@ namespace
     constexpr float pasteFlashPeakAlpha = 0.35f;
     constexpr float resetFlashPeakAlpha = 0.3f;
 
-    /** The command juce::CallOutBox takes as its dismissal request (what its dismiss() posts). */
-    constexpr int callOutBoxDismissCommandId = 0x4f83a04b;
-
     const juce::String defaultPresetPath { "Factory/Default" };
 
     int clampSlot (int slot) noexcept     { return juce::jlimit (0, 1, slot); }
 
-    enum class Dismissal { posted, atOnce };
-
-    /** Lets a box go: it no longer uses a look-and-feel the window owns, and gets its dismiss
-        command, posted or (while the window is being destroyed) handled at once, so that it has
-        left the modal stack and the screen before the window's look-and-feels go. The modal
-        manager deletes it, and its menu, afterwards. */
-    void dismissCallout (juce::CallOutBox& box, Dismissal dismissal)
-    {
-        box.setLookAndFeel (nullptr);
-
-        if (dismissal == Dismissal::atOnce)
-            box.handleCommandMessage (callOutBoxDismissCommandId);
-        else
-            box.postCommandMessage (callOutBoxDismissCommandId);
-    }
 } // namespace
 
 //==============================================================================
@@ -133,22 +115,8 @@ void TAVOAPAudioProcessorEditor::showStateMenu (int slot, juce::Component& ancho
 
 void TAVOAPAudioProcessorEditor::closeStateMenu()
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (messageManager == nullptr)
+    if (! isOnMessageThreadElsePost (&TAVOAPAudioProcessorEditor::closeStateMenu))
         return;
-
-    if (! messageManager->isThisTheMessageThread())
-    {
-        if (! isBeingDestroyed.load())
-            juce::MessageManager::callAsync ([editorRef = juce::Component::SafePointer<TAVOAPAudioProcessorEditor> (this)]
-            {
-                if (auto* editor = editorRef.getComponent())
-                    editor->closeStateMenu();
-            });
-
-        return;
-    }
 
     if (auto* box = stateMenuCallout.getComponent())
     {
@@ -159,7 +127,7 @@ void TAVOAPAudioProcessorEditor::closeStateMenu()
 
         if (isBeingDestroyed.load())
         {
-            dismissCallout (*box, Dismissal::atOnce);
+            dismissCallOutBox (*box, true);
         }
         else
         {
@@ -177,7 +145,7 @@ void TAVOAPAudioProcessorEditor::closeStateMenu()
             juce::Timer::callAfterDelay (stateMenuFadeMs, [boxRef = juce::Component::SafePointer<juce::CallOutBox> (box)]
             {
                 if (auto* fadedBox = boxRef.getComponent())
-                    dismissCallout (*fadedBox, Dismissal::posted);
+                    dismissCallOutBox (*fadedBox, false);
             });
         }
     }
@@ -197,7 +165,7 @@ void TAVOAPAudioProcessorEditor::dismissFadingStateMenus()
         if (auto* box = boxRef.getComponent())
         {
             animator.cancelAnimation (box, false);
-            dismissCallout (*box, Dismissal::atOnce);
+            dismissCallOutBox (*box, true);
         }
     }
 

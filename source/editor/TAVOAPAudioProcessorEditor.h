@@ -339,6 +339,11 @@ private:
     // B: fades a hidden panel in over panelFadeMs, replacing a fade-out that still runs.
     void fadeInPanel (juce::Component& panel);
 
+    /** True on the message thread. Elsewhere false, and (unless the window is going) the
+        operation is posted to run there later, for as long as the window exists; with no
+        message manager at all, false and nothing posted. */
+    bool isOnMessageThreadElsePost (void (TAVOAPAudioProcessorEditor::*operation)());
+
     /** Runs a click on one of the learn panel's buttons; false if the button is not one of them. */
     bool handleLearnButton (juce::Button*);
 
