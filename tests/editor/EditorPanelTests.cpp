@@ -86,8 +86,8 @@ TEST_F (EditorFixture, TheInfoPanelReopenedWhileItFadesOutStaysOpen)
 {
     auto& info = Probe::infoPanel (*editor);
 
-    clickAt (hitBoxCentre);
-    EXPECT_LT (info.getAlpha(), 1.0f);          // it fades in
+    clickAt (hitBoxCentre, false);
+    EXPECT_LT (info.getAlpha(), 1.0f);          // it fades in (checked before a slow message loop can end the fade)
     tavo::test::pumpUntil ([&] { return ! Probe::panelAnimator (*editor).isAnimating (&info); });
     EXPECT_FLOAT_EQ (info.getAlpha(), 1.0f);
 

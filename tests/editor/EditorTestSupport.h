@@ -86,8 +86,9 @@ protected:
         pressKey (juce::KeyPress ((int) letter, modifiers, (juce::juce_wchar) letter));
     }
 
-    /** A left click at a position in the window, through its peer. */
-    void clickAt (juce::Point<int> position)
+    /** A left click at a position in the window, through its peer; then, unless asked not to,
+        the messages it left are delivered. */
+    void clickAt (juce::Point<int> position, bool thenDeliverMessages = true)
     {
         auto* peer = editor->getPeer();
         ASSERT_NE (peer, nullptr);
@@ -103,7 +104,9 @@ protected:
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {},
                                 juce::MouseInputSource::defaultPressure,
                                 juce::MouseInputSource::defaultOrientation, time);
-        deliverPendingMessages();
+
+        if (thenDeliverMessages)
+            deliverPendingMessages();
     }
 
     /** The centre of a widget in window coordinates. */
