@@ -76,6 +76,8 @@ void WaveformHistory::rebuildColumns()
 {
     columns.assign ((size_t) columnCount, WaveformColumn { noValue, noValue, 0, 0 });
     columnHead = 0;
+    ++ringGeneration;
+    columnsWritten = 0;
     samplesPerColumn = std::max ((double) visible / std::max (columnCount, 1), 1.0);
     samplesInColumn = 0.0;
     peakInput = peakDetector = 0.0f;
@@ -168,6 +170,7 @@ void WaveformHistory::accumulate (float input, float detector, bool hasInput, bo
         peakInput = peakDetector = 0.0f;
         columnHasInput = columnHasDetector = false;
         columnHead = (columnHead + 1) % (int) columns.size();
+        ++columnsWritten;
     }
 
     partialFraction = std::clamp ((float) (samplesInColumn / samplesPerColumn), 0.0f, maxFraction);
@@ -238,5 +241,7 @@ void WaveformHistory::takeSnapshot()
     snapshotVisibleSamples = builtVisibleSamples;
     snapshotColumnCount = builtColumnCount;
     snapshotFraction = partialFraction;
+    snapshotGeneration = ringGeneration;
+    snapshotColumnsWritten = columnsWritten;
     snapshotValid = true;
 }

@@ -82,6 +82,12 @@ public:
     const std::vector<float>& getSnapshotDetectorDb() const noexcept    { return snapshotDetectorDb; }
     float getSnapshotFraction() const noexcept                          { return snapshotFraction; }
 
+    /** Each rebuild of the ring starts a new generation; within one, a written column never
+        changes. The snapshot's generation and the columns written in it up to the snapshot tell
+        how far the picture moved between two snapshots. */
+    uint64_t getSnapshotGeneration() const noexcept                     { return snapshotGeneration; }
+    int64_t getSnapshotColumnsWritten() const noexcept                  { return snapshotColumnsWritten; }
+
     //==============================================================================
     int getWritePos() const noexcept               { return writePos; }
     int getAnchor() const noexcept                 { return anchor; }
@@ -115,4 +121,6 @@ private:
     bool columnHasInput = false, columnHasDetector = false;
     float scrollFraction = 0.0f, partialFraction = 0.0f, snapshotFraction = 0.0f;
     bool anchorSet = false, snapshotValid = false;
+    uint64_t ringGeneration = 0, snapshotGeneration = 0;
+    int64_t columnsWritten = 0, snapshotColumnsWritten = 0;
 };

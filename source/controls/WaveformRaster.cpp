@@ -98,10 +98,8 @@ void WaveformRaster::prepare (const Scene& scene)
     const auto width = scene.area.getWidth();
     const auto height = scene.area.getHeight();
 
-    if (! image.isValid() || image.getWidth() != width || image.getHeight() != height)
+    if ((int) coverage.partial.size() != height + 2)
     {
-        image = juce::Image (juce::Image::RGB, width, height, false);
-
         coverage.reset (height);
         pieces.resize (2 * (size_t) height + 2);
         changedRows.reset (height);
@@ -128,7 +126,34 @@ const juce::Image& WaveformRaster::render (const Scene& scene)
     if (scene.area.isEmpty())
         return image;
 
+    if (! image.isValid() || image.getWidth() != scene.area.getWidth() || image.getHeight() != scene.area.getHeight())
+        image = juce::Image (juce::Image::RGB, scene.area.getWidth(), scene.area.getHeight(), false);
+
+    renderInto (scene, 0, image);
+    return image;
+}
+
+void WaveformRaster::renderColumns (const Scene& scene, int firstColumn, juce::Image& target)
+{
+    jassert (target.getFormat() == juce::Image::RGB && target.getBounds() == scene.area.withZeroOrigin());
+
+    if (scene.area.isEmpty() || target.getFormat() != juce::Image::RGB
+        || target.getBounds() != scene.area.withZeroOrigin())
+        return;
+
+    renderInto (scene, std::clamp (firstColumn, 0, scene.area.getWidth()), target);
+}
+
+void WaveformRaster::renderInto (const Scene& scene, int firstColumn, juce::Image& target)
+{
+    if (firstColumn >= scene.area.getWidth())
+        return;
+
     prepare (scene);
+
+    // A column's pixels need the curve's samples within the thickest line's reach of it; the
+    // samples further left are skipped, with a margin for the outline's bands.
+    firstTracedSample = std::max (0, pad + firstColumn * subColumns - 2 * pad);
 
     hasInput = scene.input != nullptr;
     hasDetector = scene.detector != nullptr;
@@ -146,21 +171,21 @@ const juce::Image& WaveformRaster::render (const Scene& scene)
                  detectorTop, detectorBottom);
     }
 
-    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
     const Palette palette { scene };
 
-    for (int column = 0; column < scene.area.getWidth(); ++column)
+    for (int column = firstColumn; column < scene.area.getWidth(); ++column)
         composeColumn (scene, palette, column, pixels);
-
-    return image;
 }
 
 //==============================================================================
 void WaveformRaster::sample (const std::vector<float>& values, const Scene& scene, Curve& curve)
 {
-    std::fill (curve.value.begin(), curve.value.end(), std::numeric_limits<float>::quiet_NaN());
-    std::fill (curve.low.begin(), curve.low.end(), infinity);
-    std::fill (curve.high.begin(), curve.high.end(), -infinity);
+    // Samples left of the traced ones are never read.
+    const auto from = (size_t) firstTracedSample;
+    std::fill (curve.value.begin() + (std::ptrdiff_t) from, curve.value.end(), std::numeric_limits<float>::quiet_NaN());
+    std::fill (curve.low.begin() + (std::ptrdiff_t) from, curve.low.end(), infinity);
+    std::fill (curve.high.begin() + (std::ptrdiff_t) from, curve.high.end(), -infinity);
     curve.runs.clear();
 
     const auto& layout = scene.layout;
@@ -199,6 +224,10 @@ void WaveformRaster::sample (const std::vector<float>& values, const Scene& scen
         if (k < 1)
             continue;       // a single point draws nothing
 
+        if (sampleAt (WaveformGeometry::dataLeft + (float) (i - 1) * cw - layout.scrollOffset) + 2.0f * (float) pad
+              < (float) firstTracedSample)
+            continue;       // the whole run lies left of the columns being rendered
+
         const auto* q = pointY.data() + start;
         const auto x0 = WaveformGeometry::dataLeft + (float) start * cw - layout.scrollOffset;
         const auto xk = x0 + (float) k * cw;
@@ -207,7 +236,7 @@ void WaveformRaster::sample (const std::vector<float>& values, const Scene& scen
         // the second to the midpoint after it, then quadratics centred on each inner point, then
         // a line from the last midpoint to the last point. The samples are taken piece by piece;
         // a piece's samples are those whose u lies below its end.
-        const auto firstSample = std::max (0, (int) std::ceil (sampleAt (x0)));
+        const auto firstSample = std::max (firstTracedSample, (int) std::ceil (sampleAt (x0)));
         const auto lastSample = std::min (samples - 1, (int) std::floor (sampleAt (xk)));
         const auto uAt = [&] (int g) { return (sampleX (g) - x0) / cw; };
         auto g = firstSample;
@@ -298,8 +327,9 @@ void WaveformRaster::sample (const std::vector<float>& values, const Scene& scen
 
 void WaveformRaster::outline (const Curve& curve, float radius, std::vector<float>& top, std::vector<float>& bottom)
 {
-    std::fill (top.begin(), top.end(), infinity);
-    std::fill (bottom.begin(), bottom.end(), -infinity);
+    const auto firstKept = (std::ptrdiff_t) std::max (0, firstTracedSample - pad);
+    std::fill (top.begin() + firstKept, top.end(), infinity);
+    std::fill (bottom.begin() + firstKept, bottom.end(), -infinity);
 
     auto* up = top.data();
     auto* down = bottom.data();
@@ -465,6 +495,29 @@ void WaveformRaster::outline (const Curve& curve, float radius, std::vector<floa
 }
 
 //==============================================================================
+WaveformRaster::EdgeFades WaveformRaster::edgeFadesAt (const Scene& scene, int column) noexcept
+{
+    // A gradient of the plot colour across x, over the rows from 7.5 to the fades' bottom.
+    const auto x = (float) (scene.area.getX() + column);
+    const auto centre = x + 0.5f;
+    const auto left = WaveformGeometry::dataLeft;
+    const auto leftWidth = 1.75f * scene.fade;
+    const auto rightStart = scene.right - 1.5f * scene.fade;
+
+    return { overlap (x, x + 1.0f, left, left + leftWidth)
+                 * (245.0f / 255.0f) * std::clamp (1.0f - (centre - left) / leftWidth, 0.0f, 1.0f),
+             overlap (x, x + 1.0f, rightStart, scene.right)
+                 * (214.0f / 255.0f) * std::clamp ((centre - rightStart) / (1.5f * scene.fade), 0.0f, 1.0f) };
+}
+
+float WaveformRaster::fadeRowCoverage (const Scene& scene, int row) noexcept
+{
+    // Most rows see the fades in full; the first and the last see part of them.
+    const auto y = (float) (scene.area.getY() + row);
+    return overlap (y, y + 1.0f, 7.5f, scene.fadeBottom);
+}
+
+//==============================================================================
 void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, int column, juce::Image::BitmapData& pixels)
 {
     using namespace FloatLanes;
@@ -494,29 +547,14 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
             coverage.addSpan (Lane::detectorLane, detectorTop[g] - areaY, detectorBottom[g] - areaY, sampleWidth, lineLimit, changedRows);
     }
 
-    // The edge fades: a gradient of the plot colour across x, over the rows from 7.5 to their bottom.
-    const auto x = (float) (scene.area.getX() + column);
-    const auto centre = x + 0.5f;
-    const auto left = WaveformGeometry::dataLeft;
-    const auto leftWidth = 1.75f * scene.fade;
-    const auto rightStart = scene.right - 1.5f * scene.fade;
-    const auto leftFade = overlap (x, x + 1.0f, left, left + leftWidth)
-                        * (245.0f / 255.0f) * std::clamp (1.0f - (centre - left) / leftWidth, 0.0f, 1.0f);
-    const auto rightFade = overlap (x, x + 1.0f, rightStart, scene.right)
-                         * (214.0f / 255.0f) * std::clamp ((centre - rightStart) / (1.5f * scene.fade), 0.0f, 1.0f);
-
+    const auto fades = edgeFadesAt (scene, column);
+    const auto leftFade = fades.left, rightFade = fades.right;
     const auto traceTop = 7.5f;
-
-    // Most rows see the fades in full; the first and the last see part of them.
-    const auto fadeAt = [&] (int row)
-    {
-        const auto y = areaY + (float) row;
-        return overlap (y, y + 1.0f, traceTop, scene.fadeBottom);
-    };
+    const auto fadeAt = [&] (int row) { return fadeRowCoverage (scene, row); };
 
     // Besides the coverages' own rows, the colour changes at the threshold clip and, in a column
     // with fades, at both ends of the fades.
-    const auto fading = leftFade > 0.0f || rightFade > 0.0f;
+    const auto fading = scene.fades && (leftFade > 0.0f || rightFade > 0.0f);
     changedRows.mark (aboveRows);
 
     if (fading)

@@ -42,6 +42,7 @@ public:
         juce::Colour detectorLine;
         float detectorThickness = 1.0f;
 
+        bool fades = true;          // false: the edge fades are left out
         float fade = 8.0f;          // the edge fades' unit width
         float right = 0.0f;         // the data's right end
         float fadeBottom = 0.0f;    // the fades reach from y = 7.5 down to here
@@ -49,8 +50,25 @@ public:
 
     static constexpr float inputLineThickness = 1.15f;
 
+    /** How much of the plot colour the left and the right edge fade lay over a column of the
+        scene's area, before the row coverage below. */
+    struct EdgeFades
+    {
+        float left = 0.0f, right = 0.0f;
+    };
+
+    static EdgeFades edgeFadesAt (const Scene&, int column) noexcept;
+
+    /** The part of a row of the scene's area that the fades cover (0..1). */
+    static float fadeRowCoverage (const Scene&, int row) noexcept;
+
     /** Renders the scene; the returned image stays valid until the next call. */
     const juce::Image& render (const Scene&);
+
+    /** Renders the columns of the scene from `firstColumn` to the area's right end into target,
+        an RGB image of the area's size, and leaves the columns before it as they are. The
+        traces are worked out only as far left as those columns need them. */
+    void renderColumns (const Scene&, int firstColumn, juce::Image& target);
 
 private:
     /** One trace sampled at the sub-columns (index g at x = area.x + (g - pad + 0.5) / subColumns). */
@@ -102,6 +120,7 @@ private:
     };
 
     void prepare (const Scene&);
+    void renderInto (const Scene&, int firstColumn, juce::Image& target);
     void sample (const std::vector<float>& values, const Scene&, Curve&);
     void outline (const Curve&, float radius, std::vector<float>& top, std::vector<float>& bottom);
     struct Palette;     // the scene's colours, converted once per render
@@ -112,6 +131,7 @@ private:
 
     juce::Image image;
     int pad = 0, samples = 0, originX = 0;
+    int firstTracedSample = 0;      // samples before it are not worked out in this render
 
     Curve inputCurve, detectorCurve;
     std::vector<float> inputTop, inputBottom, detectorTop, detectorBottom, pointY;
