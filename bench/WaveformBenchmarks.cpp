@@ -37,7 +37,9 @@ std::vector<DisplayRecord> makeRecords()
     return records;
 }
 
-void waveformFrame (benchmark::State& state)
+/** One frame at the editor's size: with `composed`, the view paints the window's background
+    behind it itself and composes its picture, as it does in the editor. */
+void waveformFrame (benchmark::State& state, bool composed)
 {
     auto processor = std::make_unique<TAVOAPAudioProcessor>();
     processor->setRateAndBufferSizeDetails (sampleRate, 512);
@@ -48,6 +50,9 @@ void waveformFrame (benchmark::State& state)
 
     WaveformDisplay display (processor.get());
     display.setSize (304, 224);
+
+    if (composed)
+        display.setBackdrop ([] (juce::Graphics& g) { g.fillAll (juce::Colour (0xff303438)); });
 
     auto now = 1000.0;
     display.setClock ([&now] { return now; });
@@ -75,6 +80,7 @@ void waveformFrame (benchmark::State& state)
         frame();
 }
 
-BENCHMARK (waveformFrame)->Name ("Waveform/frame/304x224/48000")->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (waveformFrame, drawn, false)->Name ("Waveform/frame/304x224/48000")->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (waveformFrame, composed, true)->Name ("Waveform/frame-composed/304x224/48000")->Unit (benchmark::kMicrosecond);
 
 } // namespace

@@ -24,6 +24,9 @@ namespace
     constexpr float fillDrop = 12.0f;       // the input area's baseline lies this far below the scale
     constexpr float visibleAlpha = 0.001f;
     constexpr float cornerSize = 12.0f;
+    constexpr float inputSmoothing = 0.18f;
+    constexpr float outlineThickness = 3.0f;
+    const juce::String labelText { "THRESHOLD" };
 
     int rounded (float value) noexcept    { return (int) std::lround (value); }
 
@@ -341,6 +344,7 @@ void WaveformDisplay::paceRepaint (bool dirty, double now)
 void WaveformDisplay::resized()
 {
     rebuildOutline();
+    composite.invalidate();
     history.moveAnchorToNewest();
 }
 
@@ -352,10 +356,59 @@ void WaveformDisplay::rebuildOutline()
                                      geometry.plotWidth, geometry.plotHeight, cornerSize);
 }
 
+void WaveformDisplay::setBackdrop (WaveformComposite::Backdrop newBackdrop)
+{
+    backdrop = std::move (newBackdrop);
+    composite.invalidate();
+    setOpaque (backdrop != nullptr);
+    repaint();
+}
+
+bool WaveformDisplay::paintComposite (juce::Graphics& g)
+{
+    // The composed picture has one pixel per component pixel; a scaled context draws directly.
+    if (pathDrawing || std::abs (g.getInternalContext().getPhysicalPixelScaleFactor() - 1.0f) > 1.0e-4f)
+        return false;
+
+    const auto geometry = WaveformGeometry::forSize (getWidth(), getHeight());
+    const auto area = plotImageArea (geometry);
+
+    if (area.isEmpty())
+        return false;
+
+    if (! composite.isPreparedFor (getWidth(), getHeight()))
+        composite.prepare (getWidth(), getHeight(), plotOutline, outlineThickness, backdrop,
+                           { plotColour, thresholdColour, jostOptions (18.0f), labelText });
+
+    const auto view = readProcessor();
+    const auto thresholdY = thresholdDbToY (view.thresholdDb, top, geometry.bottom);
+    const auto image = renderPlotImage (view, geometry, thresholdY);
+
+    g.drawImageAt (composite.compose (image, area.getPosition(), thresholdY, rounded (geometry.dataWidth) + 4,
+                                      labelArea (thresholdY)),
+                   0, 0);
+    return true;
+}
+
+juce::Rectangle<int> WaveformDisplay::labelArea (float thresholdY) const
+{
+    return { rounded ((float) getWidth() - 108.0f), rounded (thresholdY - 20.0f), 92, 24 };
+}
+
 void WaveformDisplay::paint (juce::Graphics& g)
 {
     if (plotOutline.isEmpty())
         rebuildOutline();
+
+    if (backdrop != nullptr)
+    {
+        if (paintComposite (g))
+            return;
+
+        // The view is opaque: what lies behind it comes first.
+        const juce::Graphics::ScopedSaveState state (g);
+        backdrop (g);
+    }
 
     const auto geometry = WaveformGeometry::forSize (getWidth(), getHeight());
     const auto view = readProcessor();
@@ -389,7 +442,7 @@ void WaveformDisplay::paint (juce::Graphics& g)
     }
 
     g.setColour (thresholdColour);
-    g.strokePath (plotOutline, roundStroke (3.0f));
+    g.strokePath (plotOutline, roundStroke (outlineThickness));
 }
 
 WaveformDisplay::TraceValues WaveformDisplay::prepareTraces (const ProcessorView& view, const WaveformGeometry& geometry)
@@ -413,12 +466,18 @@ WaveformDisplay::TraceValues WaveformDisplay::prepareTraces (const ProcessorView
     };
 
     TraceValues traces;
-    traces.layout = { columnWidth,
-                      columnWidth * (fromSnapshot ? history.getSnapshotFraction() : history.getScrollFraction()),
-                      geometry.bottom };
+    traces.position.valid = fromSnapshot;
+    traces.position.generation = history.getSnapshotGeneration();
+    traces.position.columnsWritten = history.getSnapshotColumnsWritten();
+    traces.position.fraction = fromSnapshot ? history.getSnapshotFraction() : history.getScrollFraction();
+
+    // The traces scroll in whole pixels, so that a paint moves the last picture instead of
+    // drawing it all again.
+    traces.layout = { columnWidth, ScrollingPlotImage::scrollOffsetFor (traces.position, columnWidth), geometry.bottom };
 
     fillFrom (paintInputDb, history.getSnapshotInputDb());
-    tracer.smooth (paintInputDb, 0.18f);
+    tracer.smooth (paintInputDb, inputSmoothing);
+    traces.content.inputSmoothing = inputSmoothing;
     traces.input = inputAlpha > visibleAlpha && anyValue (paintInputDb);
 
     if (view.wantsDetector() || detectorAlpha > visibleAlpha)
@@ -431,7 +490,10 @@ WaveformDisplay::TraceValues WaveformDisplay::prepareTraces (const ProcessorView
                 if (! std::isfinite (value))
                     value = -60.0f;
 
-        tracer.smooth (paintDetectorDb, std::clamp (std::clamp (view.lineRounding * 0.01f, 0.0f, 1.0f) * 0.18f + 0.28f, 0.0f, 1.0f));
+        const auto smoothing = std::clamp (std::clamp (view.lineRounding * 0.01f, 0.0f, 1.0f) * 0.18f + 0.28f, 0.0f, 1.0f);
+        tracer.smooth (paintDetectorDb, smoothing);
+        traces.content.detectorSmoothing = smoothing;
+        traces.content.detectorGapsAtFloor = view.mode != 0;
         traces.detector = detectorAlpha > visibleAlpha && anyValue (paintDetectorDb);
     }
 
@@ -446,8 +508,8 @@ juce::Rectangle<int> WaveformDisplay::plotImageArea (const WaveformGeometry& geo
     return { 3, 7, width, std::max (0, height) };
 }
 
-void WaveformDisplay::paintPlotImage (juce::Graphics& g, const ProcessorView& view,
-                                      const WaveformGeometry& geometry, float thresholdY)
+juce::Image WaveformDisplay::renderPlotImage (const ProcessorView& view, const WaveformGeometry& geometry,
+                                                     float thresholdY)
 {
     const auto traces = prepareTraces (view, geometry);
     const auto bottom = geometry.bottom;
@@ -482,8 +544,15 @@ void WaveformDisplay::paintPlotImage (juce::Graphics& g, const ProcessorView& vi
     scene.right = geometry.right;
     scene.fadeBottom = bottom;
 
-    const auto& image = raster.render (scene);
-    const auto area = scene.area;
+    return plotImage.render (scene, traces.position, traces.content);
+}
+
+void WaveformDisplay::paintPlotImage (juce::Graphics& g, const ProcessorView& view,
+                                      const WaveformGeometry& geometry, float thresholdY)
+{
+    const auto image = renderPlotImage (view, geometry, thresholdY);
+    const auto area = plotImageArea (geometry);
+    const auto bottom = geometry.bottom;
 
     // The image is opaque. Where the plot's corners are round, the part outside them lies under
     // the 3 px outline drawn last, as long as it stays within 13.5 px of a corner's centre; only
@@ -582,8 +651,7 @@ void WaveformDisplay::paintThreshold (juce::Graphics& g, const WaveformGeometry&
 
     g.setColour (thresholdColour);
     g.setFont (jostOptions (18.0f));
-    g.drawText ("THRESHOLD", juce::Rectangle<int> (rounded ((float) getWidth() - 108.0f), rounded (thresholdY - 20.0f), 92, 24),
-                juce::Justification::topRight, false);
+    g.drawText (labelText, labelArea (thresholdY), juce::Justification::topRight, false);
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ScrollingPlotImage.h"
+#include "controls/WaveformComposite.h"
 #include "controls/WaveformFeed.h"
 #include "controls/WaveformGeometry.h"
 #include "controls/WaveformHistory.h"
@@ -48,6 +50,11 @@ public:
         graphics context instead of column by column into an image. Slower, and kept as the
         reference the column drawing is compared with. */
     void setPathDrawing (bool shouldDrawPaths) noexcept    { pathDrawing = shouldDrawPaths; }
+
+    /** Makes the view opaque: it paints what lies behind it with this call (in its own
+        coordinates), and at a scale of 1 composes everything into one picture it keeps, which
+        is faster. nullptr makes it transparent again. */
+    void setBackdrop (WaveformComposite::Backdrop);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -98,12 +105,17 @@ private:
     struct TraceValues
     {
         WaveformTracer::Layout layout;
+        ScrollingPlotImage::Position position;
+        ScrollingPlotImage::Content content;
         bool input = false, detector = false;
     };
 
     TraceValues prepareTraces (const ProcessorView&, const WaveformGeometry&);
     void paintTraces (juce::Graphics&, const ProcessorView&, const WaveformGeometry&, float thresholdY);
     static juce::Rectangle<int> plotImageArea (const WaveformGeometry&);
+    juce::Rectangle<int> labelArea (float thresholdY) const;
+    bool paintComposite (juce::Graphics&);
+    juce::Image renderPlotImage (const ProcessorView&, const WaveformGeometry&, float thresholdY);
     void paintPlotImage (juce::Graphics&, const ProcessorView&, const WaveformGeometry&, float thresholdY);
     void paintEdgeFades (juce::Graphics&, const WaveformGeometry&, float fade);
     void paintThreshold (juce::Graphics&, const WaveformGeometry&, float thresholdY);
@@ -118,7 +130,9 @@ private:
     WaveformHistory history;
     WaveformFeed feed;
     WaveformTracer tracer;
-    WaveformRaster raster;
+    ScrollingPlotImage plotImage;
+    WaveformComposite composite;
+    WaveformComposite::Backdrop backdrop;
     bool pathDrawing = false;
 
     std::vector<float> paintInputDb, paintDetectorDb;

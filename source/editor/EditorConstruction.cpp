@@ -92,6 +92,14 @@ TAVOAPAudioProcessorEditor::TAVOAPAudioProcessorEditor (TAVOAPAudioProcessor& p)
     addAndMakeVisible (thresholdThumb);
     addAndMakeVisible (waveformDisplay);
 
+    // The view draws the window's background behind it itself, so a frame of the view does not
+    // repaint the window under it.
+    waveformDisplay.setBackdrop ([this] (juce::Graphics& g)
+    {
+        g.setOrigin (-waveformDisplay.getPosition());
+        paintBackground (g);
+    });
+
     for (auto& button : modeButtons)
         addModeButton (button);
 

@@ -231,9 +231,14 @@ void TAVOAPAudioProcessorEditor::showTuningPage()
 
 void TAVOAPAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    paintBackground (g);
+}
+
+void TAVOAPAudioProcessorEditor::paintBackground (juce::Graphics& g)
+{
     // The background picture is drawn at twice the window's size, for sharp edges on dense screens.
-    // Every frame of the waveform view repaints the picture behind it, so a copy scaled to the
-    // window is kept and copied.
+    // Repainting it on each change of a control would resample it each time, so a copy scaled to
+    // the window is kept and copied.
     if (backgroundCache.getImage() != backgroundImage)
         backgroundCache.setImage (backgroundImage);
 

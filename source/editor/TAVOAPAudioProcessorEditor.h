@@ -104,6 +104,8 @@ public:
     // Component
     void visibilityChanged() override;
     void paint (juce::Graphics&) override;
+    /** The window's background picture, as paint draws it. */
+    void paintBackground (juce::Graphics&);
     void resized() override;
     void handleCommandMessage (int commandId) override;
 

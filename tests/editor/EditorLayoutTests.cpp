@@ -325,3 +325,41 @@ TEST_F (EditorFixture, EveryWidgetOfEveryTuningPageLiesInsideTheWindow)
         }
     }
 }
+
+static bool coloursClose (juce::Colour a, juce::Colour b)
+{
+    return std::abs (a.getRed() - b.getRed()) <= 2 && std::abs (a.getGreen() - b.getGreen()) <= 2
+        && std::abs (a.getBlue() - b.getBlue()) <= 2;
+}
+
+TEST_F (EditorFixture, TheWaveformViewPaintsTheWindowsPictureAroundItsPlot)
+{
+    // The view is opaque, so the window does not repaint under it on each frame: outside its
+    // rounded outline it shows the window's picture as the window itself draws it.
+    auto& view = Probe::waveformDisplay (*editor);
+    EXPECT_TRUE (view.isOpaque());
+
+    const auto window = tavo::test::renderComponent (*editor);
+    juce::Image pictureAlone (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+
+    {
+        juce::Graphics g (pictureAlone);
+        editor->paintBackground (g);
+    }
+
+    const auto origin = view.getPosition();
+    const auto right = view.getWidth() - 1, bottom = view.getHeight() - 1;
+
+    for (const auto corner : { juce::Point<int> (0, 0), juce::Point<int> (right, 0),
+                               juce::Point<int> (0, bottom), juce::Point<int> (right, bottom),
+                               juce::Point<int> (2, 1), juce::Point<int> (right - 1, bottom - 2) })
+    {
+        const auto at = origin + corner;
+        EXPECT_TRUE (coloursClose (window.getPixelAt (at.x, at.y), pictureAlone.getPixelAt (at.x, at.y)))
+            << "at " << corner.toString();
+    }
+
+    // Inside, the plot and its pink outline.
+    EXPECT_TRUE (coloursClose (window.getPixelAt (origin.x + 150, origin.y + 1), juce::Colour (0xffd368ad)));
+    EXPECT_TRUE (coloursClose (window.getPixelAt (origin.x + 150, origin.y + 60), juce::Colour (0xff231f1f)));
+}
