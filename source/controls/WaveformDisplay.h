@@ -26,6 +26,10 @@ class TAVOAPAudioProcessor;
     painting works from. Frames come from a timer or, with the tuning table's graph mode 2, from
     the display's vertical blank; the rate drops from 60 to 20 per second while there is nothing
     to show.
+
+    The traces scroll in whole-pixel steps, so that each paint moves the last plot image and draws
+    only its newest columns (ScrollingPlotImage). In the editor the view is opaque: it paints the
+    window's picture behind it itself and composes each frame into one picture (setBackdrop).
     Message thread only.
 */
 class WaveformDisplay : public juce::Component,
