@@ -170,63 +170,40 @@ void ScrollingPlotImage::restoreFadeColumns()
     const auto* saved = unfaded.data();
 
     for (int row = 0; row < height; ++row)
-        for (const auto& fade : fadeColumns)
+    {
+        auto* line = data.getLinePointer (row) + (size_t) offset * bytesPerPixel;
+
+        for (const auto column : fadedColumns)
         {
-            std::memcpy (data.getPixelPointer (offset + fade.column, row), saved, bytesPerPixel);
+            std::memcpy (line + (size_t) column * bytesPerPixel, saved, bytesPerPixel);
             saved += bytesPerPixel;
         }
+    }
 }
 
 void ScrollingPlotImage::keepAndLayFades (const WaveformRaster::Scene& scene)
 {
-    fadeColumns.clear();
+    fades.prepare (scene);
+    fadedColumns = fades.getColumns();
 
-    if (! scene.fades)
+    if (fadedColumns.empty())
         return;
 
-    for (int column = 0; column < width; ++column)
-    {
-        const auto fades = WaveformRaster::edgeFadesAt (scene, column);
-
-        if (fades.left > 0.0f || fades.right > 0.0f)
-            fadeColumns.push_back ({ column, fades.left, fades.right, 256 });
-    }
-
-    unfaded.resize (fadeColumns.size() * (size_t) height * bytesPerPixel);
+    unfaded.resize (fadedColumns.size() * (size_t) height * bytesPerPixel);
     juce::Image::BitmapData data (strip, juce::Image::BitmapData::readWrite);
     auto* saved = unfaded.data();
 
-    const auto background = scene.background.getPixelARGB();
-    const int plot[] = { background.getBlue(), background.getGreen(), background.getRed() };
-    auto lastCover = -1.0f;
-
     for (int row = 0; row < height; ++row)
     {
-        // The fades cover most rows in full, the first and the last in part. What is kept of the
-        // traces' colour, in 256ths: the left fade is laid first, then the right one.
-        if (const auto cover = WaveformRaster::fadeRowCoverage (scene, row); cover != lastCover)
-        {
-            lastCover = cover;
-
-            for (auto& fade : fadeColumns)
-            {
-                const auto kept = (1.0f - std::min (fade.left * cover, 1.0f)) * (1.0f - std::min (fade.right * cover, 1.0f));
-                fade.keep = (int) (kept * 256.0f + 0.5f);
-            }
-        }
-
         auto* line = data.getLinePointer (row) + (size_t) offset * bytesPerPixel;
 
-        for (const auto& fade : fadeColumns)
+        for (const auto column : fadedColumns)
         {
-            auto* pixel = line + (size_t) fade.column * bytesPerPixel;
-            std::memcpy (saved, pixel, bytesPerPixel);
+            std::memcpy (saved, line + (size_t) column * bytesPerPixel, bytesPerPixel);
             saved += bytesPerPixel;
-
-            if (fade.keep < 256)
-                for (int c = 0; c < bytesPerPixel; ++c)
-                    pixel[c] = (juce::uint8) ((pixel[c] * fade.keep + plot[c] * (256 - fade.keep) + 128) >> 8);
         }
+
+        fades.layOver (line, row, 0, width);
     }
 
     fadesLaid = true;

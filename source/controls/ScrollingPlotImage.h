@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/EdgeFadeLayer.h"
 #include "controls/WaveformRaster.h"
 
 #include <cstdint>
@@ -70,15 +71,9 @@ private:
     juce::Image strip;              // twice the area's width; the picture is `width` columns from `offset`
     int offset = 0, width = 0, height = 0;
 
-    // The faded columns of the picture, as drawn before their fades were laid over them.
-    struct FadeColumn
-    {
-        int column;
-        float left, right;
-        int keep;
-    };
-
-    std::vector<FadeColumn> fadeColumns;
+    // The fades, and the faded columns of the picture as drawn before the fades were laid over them.
+    EdgeFadeLayer fades;
+    std::vector<int> fadedColumns;
     std::vector<juce::uint8> unfaded;       // row by row
     bool fadesLaid = false;
 

@@ -115,7 +115,8 @@ void WaveformComposite::drawLabelShape()
 }
 
 const juce::Image& WaveformComposite::compose (const juce::Image& plotImage, juce::Point<int> plotPosition,
-                                               float thresholdY, int barWidth, juce::Rectangle<int> labelArea)
+                                               const EdgeFadeLayer& fades, float thresholdY, int barWidth,
+                                               juce::Rectangle<int> labelArea)
 {
     if (! chrome.isValid())
         return frame;
@@ -136,7 +137,7 @@ const juce::Image& WaveformComposite::compose (const juce::Image& plotImage, juc
             std::memcpy (out.getPixelPointer (x, y), source.getPixelPointer (sourceX, sourceY), (size_t) count * (size_t) out.pixelStride);
     };
 
-    // The parts that stay, and the plot image inside the outline's inner edge.
+    // The parts that stay, and the plot image with its fades inside the outline's inner edge.
     const auto hasPlot = plotImage.isValid() && plotImage.getFormat() == juce::Image::RGB;
     const juce::Image::BitmapData plot (hasPlot ? plotImage : chrome, juce::Image::BitmapData::readOnly);
 
@@ -155,6 +156,7 @@ const juce::Image& WaveformComposite::compose (const juce::Image& plotImage, juc
         copy (0, y, base, 0, y, xs.getStart());
         copy (xs.getStart(), y, plot, xs.getStart() - plotPosition.x, row, xs.getLength());
         copy (xs.getEnd(), y, base, xs.getEnd(), y, width - xs.getEnd());
+        fades.layOver (out.getPixelPointer (plotPosition.x, y), row, xs.getStart() - plotPosition.x, xs.getEnd() - plotPosition.x);
     }
 
     // The threshold bar.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/EdgeFadeLayer.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
@@ -39,10 +41,11 @@ public:
 
     void invalidate() noexcept     { chrome = {}; }
 
-    /** The view's picture: the plot image at its place, the threshold bar (alpha 230, 3 rows
-        from round(thresholdY) - 4, from x = 2 over barWidth pixels) and the label in the
-        rectangle `labelArea`, justified top-right. Valid until the next call. */
-    const juce::Image& compose (const juce::Image& plotImage, juce::Point<int> plotPosition,
+    /** The view's picture: the plot image at its place with the edge fades laid over it, the
+        threshold bar (alpha 230, 3 rows from round(thresholdY) - 4, from x = 2 over barWidth
+        pixels) and the label in the rectangle `labelArea`, justified top-right. Valid until the
+        next call. */
+    const juce::Image& compose (const juce::Image& plotImage, juce::Point<int> plotPosition, const EdgeFadeLayer& fades,
                                 float thresholdY, int barWidth, juce::Rectangle<int> labelArea);
 
 private:

@@ -382,10 +382,10 @@ bool WaveformDisplay::paintComposite (juce::Graphics& g)
 
     const auto view = readProcessor();
     const auto thresholdY = thresholdDbToY (view.thresholdDb, top, geometry.bottom);
-    const auto image = renderPlotImage (view, geometry, thresholdY);
+    const auto image = renderPlotImage (view, geometry, thresholdY, &compositeFades);
 
-    g.drawImageAt (composite.compose (image, area.getPosition(), thresholdY, rounded (geometry.dataWidth) + 4,
-                                      labelArea (thresholdY)),
+    g.drawImageAt (composite.compose (image, area.getPosition(), compositeFades, thresholdY,
+                                      rounded (geometry.dataWidth) + 4, labelArea (thresholdY)),
                    0, 0);
     return true;
 }
@@ -509,7 +509,7 @@ juce::Rectangle<int> WaveformDisplay::plotImageArea (const WaveformGeometry& geo
 }
 
 juce::Image WaveformDisplay::renderPlotImage (const ProcessorView& view, const WaveformGeometry& geometry,
-                                                     float thresholdY)
+                                              float thresholdY, EdgeFadeLayer* fadesApart)
 {
     const auto traces = prepareTraces (view, geometry);
     const auto bottom = geometry.bottom;
@@ -543,6 +543,13 @@ juce::Image WaveformDisplay::renderPlotImage (const ProcessorView& view, const W
     scene.fade = std::max (3.0f * traces.layout.columnWidth, 8.0f);
     scene.right = geometry.right;
     scene.fadeBottom = bottom;
+
+    if (fadesApart != nullptr)
+    {
+        // The caller lays the fades itself.
+        fadesApart->prepare (scene);
+        scene.fades = false;
+    }
 
     return plotImage.render (scene, traces.position, traces.content);
 }

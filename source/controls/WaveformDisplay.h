@@ -119,7 +119,10 @@ private:
     static juce::Rectangle<int> plotImageArea (const WaveformGeometry&);
     juce::Rectangle<int> labelArea (float thresholdY) const;
     bool paintComposite (juce::Graphics&);
-    juce::Image renderPlotImage (const ProcessorView&, const WaveformGeometry&, float thresholdY);
+    /** The plot image; with `fadesApart` it comes without the edge fades, which are prepared
+        there to be laid by the caller. */
+    juce::Image renderPlotImage (const ProcessorView&, const WaveformGeometry&, float thresholdY,
+                                 EdgeFadeLayer* fadesApart = nullptr);
     void paintPlotImage (juce::Graphics&, const ProcessorView&, const WaveformGeometry&, float thresholdY);
     void paintEdgeFades (juce::Graphics&, const WaveformGeometry&, float fade);
     void paintThreshold (juce::Graphics&, const WaveformGeometry&, float thresholdY);
@@ -136,6 +139,7 @@ private:
     WaveformTracer tracer;
     ScrollingPlotImage plotImage;
     WaveformComposite composite;
+    EdgeFadeLayer compositeFades;
     WaveformComposite::Backdrop backdrop;
     bool pathDrawing = false;
 

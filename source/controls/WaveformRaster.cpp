@@ -262,6 +262,10 @@ void WaveformRaster::sample (const std::vector<float>& values, const Scene& scen
             mark (at, y);
         };
 
+        // The inner pieces that end before the first traced sample hold no samples and no
+        // turning point that is read: they are skipped.
+        const auto firstPiece = std::max (2, (int) std::floor (uAt (firstTracedSample) - 0.5f) - 1);
+
         if (k == 1)
         {
             for (; g <= lastSample; ++g)
@@ -275,7 +279,7 @@ void WaveformRaster::sample (const std::vector<float>& values, const Scene& scen
                 put (g, quadratic (q[0], q[1], 0.5f * (q[1] + q[2]), t));
             }
 
-            for (int c = 2; c <= k - 1; ++c)
+            for (int c = firstPiece; c <= k - 1; ++c)
             {
                 const auto a = 0.5f * (q[c - 1] + q[c]);
                 const auto e = 0.5f * (q[c] + q[c + 1]);
@@ -306,7 +310,7 @@ void WaveformRaster::sample (const std::vector<float>& values, const Scene& scen
             }
         }
 
-        for (int c = 2; c <= k - 1; ++c)
+        for (int c = firstPiece; c <= k - 1; ++c)
         {
             const auto a = 0.5f * (q[c - 1] + q[c]);
             const auto e = 0.5f * (q[c] + q[c + 1]);
