@@ -1,10 +1,40 @@
 #include "controls/EdgeFadeLayer.h"
 
+#include "controls/WaveformGeometry.h"
+
 #include <algorithm>
 
 namespace
 {
     constexpr int bytesPerPixel = 3;
+
+    float overlap (float from, float to, float low, float high) noexcept
+    {
+        return std::max (0.0f, std::min (to, high) - std::max (from, low));
+    }
+}
+
+EdgeFadeLayer::Column EdgeFadeLayer::weightsAt (const WaveformRaster::Scene& scene, int column) noexcept
+{
+    // A gradient of the plot colour across x, over the rows from 7.5 to the fades' bottom.
+    const auto x = (float) (scene.area.getX() + column);
+    const auto centre = x + 0.5f;
+    const auto left = WaveformGeometry::dataLeft;
+    const auto leftWidth = 1.75f * scene.fade;
+    const auto rightStart = scene.right - 1.5f * scene.fade;
+
+    return { overlap (x, x + 1.0f, left, left + leftWidth)
+                 * (245.0f / 255.0f) * std::clamp (1.0f - (centre - left) / leftWidth, 0.0f, 1.0f),
+             overlap (x, x + 1.0f, rightStart, scene.right)
+                 * (214.0f / 255.0f) * std::clamp ((centre - rightStart) / (1.5f * scene.fade), 0.0f, 1.0f),
+             0 };
+}
+
+float EdgeFadeLayer::rowCoverage (const WaveformRaster::Scene& scene, int row) noexcept
+{
+    // Most rows see the fades in full; the first and the last see part of them.
+    const auto y = (float) (scene.area.getY() + row);
+    return overlap (y, y + 1.0f, 7.5f, scene.fadeBottom);
 }
 
 int EdgeFadeLayer::keepFor (const Column& column, float cover) noexcept
@@ -23,13 +53,13 @@ void EdgeFadeLayer::prepare (const WaveformRaster::Scene& scene)
 
     for (int column = 0; column < scene.area.getWidth(); ++column)
     {
-        const auto fades = WaveformRaster::edgeFadesAt (scene, column);
+        auto weights = weightsAt (scene, column);
 
-        if (fades.left > 0.0f || fades.right > 0.0f)
+        if (weights.left > 0.0f || weights.right > 0.0f)
         {
+            weights.keep = keepFor (weights, 1.0f);
             columnNumbers.push_back (column);
-            columns.push_back ({ fades.left, fades.right, 0 });
-            columns.back().keep = keepFor (columns.back(), 1.0f);
+            columns.push_back (weights);
         }
     }
 
@@ -37,7 +67,7 @@ void EdgeFadeLayer::prepare (const WaveformRaster::Scene& scene)
     rowCover.resize ((size_t) std::max (0, scene.area.getHeight()));
 
     for (size_t row = 0; row < rowCover.size(); ++row)
-        rowCover[row] = WaveformRaster::fadeRowCoverage (scene, (int) row);
+        rowCover[row] = rowCoverage (scene, (int) row);
 
     juce::PixelRGB background;
     background.setARGB (255, scene.background.getRed(), scene.background.getGreen(), scene.background.getBlue());

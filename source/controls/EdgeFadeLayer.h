@@ -5,8 +5,8 @@
 #include <vector>
 
 /** The waveform view's two edge fades, ready to lay over rows of an RGB picture of the scene's
-    area: the plot colour over the traces, the left fade first, then the right one, with the
-    weights the column drawing uses. Laying them row by row lets a caller do it while it copies
+    area: the plot colour over the traces, the left fade first, then the right one, each a linear
+    gradient across x from the data's ends, over the rows from 7.5 down to the fades' bottom. Laying them row by row lets a caller do it while it copies
     the rows anyway. Message thread only.
 */
 class EdgeFadeLayer
@@ -25,9 +25,14 @@ public:
 private:
     struct Column
     {
-        float left, right;
-        int keep;       // of the traces' colour where a row is covered in full, in 256ths
+        float left, right;      // how much of the plot colour each fade lays over the column
+        int keep;               // of the traces' colour where a row is covered in full, in 256ths
     };
+
+    static Column weightsAt (const WaveformRaster::Scene&, int column) noexcept;
+
+    /** The part of a row of the scene's area that the fades cover (0..1). */
+    static float rowCoverage (const WaveformRaster::Scene&, int row) noexcept;
 
     /** Faded columns next to each other, with their weights for a row covered in full at
         `weightOffset` of the byte tables. */

@@ -9,7 +9,6 @@
 namespace
 {
     constexpr int bytesPerPixel = 3;
-    constexpr float widestReach = 5.0f;     // half the thickest line, as the raster draws it
 
     size_t sizeOf (const std::vector<float>* values) noexcept
     {
@@ -95,7 +94,7 @@ juce::Image ScrollingPlotImage::render (const WaveformRaster::Scene& scene, cons
                 // and in the smoothing next to the new columns; they are drawn again, with the
                 // reach of the thickest line.
                 const auto reach = std::max (0.5f * WaveformRaster::inputLineThickness,
-                                             0.5f * std::clamp (scene.detectorThickness, 1.0f, 2.0f * widestReach));
+                                             WaveformRaster::detectorLineRadius (scene));
                 const auto index = (double) (columns - 3 - added);
                 const auto x = WaveformGeometry::dataLeft + index * (double) columnWidth
                              - (double) scene.layout.scrollOffset - (double) reach - 2.0;
@@ -111,11 +110,7 @@ juce::Image ScrollingPlotImage::render (const WaveformRaster::Scene& scene, cons
     auto picture = window();
 
     if (firstColumn < width)
-    {
-        auto withoutFades = scene;
-        withoutFades.fades = false;
-        raster.renderColumns (withoutFades, firstColumn, picture);
-    }
+        raster.renderColumns (scene, firstColumn, picture);
 
     drawnScene = scene;
     drawnScene.input = drawnScene.detector = nullptr;

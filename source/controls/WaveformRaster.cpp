@@ -13,13 +13,7 @@
 namespace
 {
     constexpr float infinity = std::numeric_limits<float>::infinity();
-    constexpr float maxRadius = 5.0f;       // half the thickest line
     constexpr float sampleWidth = 1.0f / (float) WaveformRaster::subColumns;
-
-    float overlap (float from, float to, float low, float high) noexcept
-    {
-        return std::max (0.0f, std::min (to, high) - std::max (from, low));
-    }
 
     /** The level of a quadratic piece from a through control b to c at t. */
     float quadratic (float a, float b, float c, float t) noexcept
@@ -41,7 +35,7 @@ struct WaveformRaster::Palette
           opacities (FloatLanes::setLanes (scene.fillAbove.getFloatAlpha(), scene.fill.getFloatAlpha(),
                                             scene.inputLine.getFloatAlpha(), scene.detectorLine.getFloatAlpha())) {}
 
-    FloatLanes::Quad background, fillAbove, fill, inputLine, detectorLine;    // the fades are the opaque background
+    FloatLanes::Quad background, fillAbove, fill, inputLine, detectorLine;
     FloatLanes::Quad opacities;    // of the area above the threshold, the area, the input line, the detector line
 };
 
@@ -106,7 +100,7 @@ void WaveformRaster::prepare (const Scene& scene)
     }
 
     originX = scene.area.getX();
-    pad = (int) std::ceil (maxRadius * (float) subColumns) + 2;
+    pad = (int) std::ceil (maxLineRadius * (float) subColumns) + 2;
     samples = width * subColumns + 2 * pad;
 
     for (auto* curve : { &inputCurve, &detectorCurve })
@@ -121,16 +115,9 @@ void WaveformRaster::prepare (const Scene& scene)
         edge->resize ((size_t) samples);
 }
 
-const juce::Image& WaveformRaster::render (const Scene& scene)
+float WaveformRaster::detectorLineRadius (const Scene& scene) noexcept
 {
-    if (scene.area.isEmpty())
-        return image;
-
-    if (! image.isValid() || image.getWidth() != scene.area.getWidth() || image.getHeight() != scene.area.getHeight())
-        image = juce::Image (juce::Image::RGB, scene.area.getWidth(), scene.area.getHeight(), false);
-
-    renderInto (scene, 0, image);
-    return image;
+    return 0.5f * std::clamp (scene.detectorThickness, 1.0f, 2.0f * maxLineRadius);
 }
 
 void WaveformRaster::renderColumns (const Scene& scene, int firstColumn, juce::Image& target)
@@ -167,7 +154,7 @@ void WaveformRaster::renderInto (const Scene& scene, int firstColumn, juce::Imag
     if (hasDetector)
     {
         sample (*scene.detector, scene, detectorCurve);
-        outline (detectorCurve, 0.5f * std::clamp (scene.detectorThickness, 1.0f, 2.0f * maxRadius),
+        outline (detectorCurve, detectorLineRadius (scene),
                  detectorTop, detectorBottom);
     }
 
@@ -499,29 +486,6 @@ void WaveformRaster::outline (const Curve& curve, float radius, std::vector<floa
 }
 
 //==============================================================================
-WaveformRaster::EdgeFades WaveformRaster::edgeFadesAt (const Scene& scene, int column) noexcept
-{
-    // A gradient of the plot colour across x, over the rows from 7.5 to the fades' bottom.
-    const auto x = (float) (scene.area.getX() + column);
-    const auto centre = x + 0.5f;
-    const auto left = WaveformGeometry::dataLeft;
-    const auto leftWidth = 1.75f * scene.fade;
-    const auto rightStart = scene.right - 1.5f * scene.fade;
-
-    return { overlap (x, x + 1.0f, left, left + leftWidth)
-                 * (245.0f / 255.0f) * std::clamp (1.0f - (centre - left) / leftWidth, 0.0f, 1.0f),
-             overlap (x, x + 1.0f, rightStart, scene.right)
-                 * (214.0f / 255.0f) * std::clamp ((centre - rightStart) / (1.5f * scene.fade), 0.0f, 1.0f) };
-}
-
-float WaveformRaster::fadeRowCoverage (const Scene& scene, int row) noexcept
-{
-    // Most rows see the fades in full; the first and the last see part of them.
-    const auto y = (float) (scene.area.getY() + row);
-    return overlap (y, y + 1.0f, 7.5f, scene.fadeBottom);
-}
-
-//==============================================================================
 void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, int column, juce::Image::BitmapData& pixels)
 {
     using namespace FloatLanes;
@@ -551,24 +515,8 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
             coverage.addSpan (Lane::detectorLane, detectorTop[g] - areaY, detectorBottom[g] - areaY, sampleWidth, lineLimit, changedRows);
     }
 
-    const auto fades = edgeFadesAt (scene, column);
-    const auto leftFade = fades.left, rightFade = fades.right;
-    const auto traceTop = 7.5f;
-    const auto fadeAt = [&] (int row) { return fadeRowCoverage (scene, row); };
-
-    // Besides the coverages' own rows, the colour changes at the threshold clip and, in a column
-    // with fades, at both ends of the fades.
-    const auto fading = scene.fades && (leftFade > 0.0f || rightFade > 0.0f);
+    // Besides the coverages' own rows, the colour changes at the threshold clip.
     changedRows.mark (aboveRows);
-
-    if (fading)
-    {
-        const auto fadeTopRow = (int) std::floor (traceTop - areaY);
-        const auto fadeBottomRow = (int) std::floor (scene.fadeBottom - areaY);
-
-        for (const auto row : { fadeTopRow, fadeTopRow + 1, fadeBottomRow, fadeBottomRow + 1 })
-            changedRows.mark (std::clamp (row, 0, rows));
-    }
 
     // First the column is cut into pieces of one colour: each marked row on its own, and the rows
     // between two marked rows, which have the same full coverages and no partial ones.
@@ -618,46 +566,26 @@ void WaveformRaster::composeColumn (const Scene& scene, const Palette& palette, 
     }
 
     // Then each piece's colour. The shapes are laid on the plot colour in drawing order: the area
-    // above the threshold, the area, the input line, the detector line, then the two fades. A
-    // shape with no coverage leaves the colour exactly as it was, so every piece takes the same
-    // steps, and the pieces' colours can be worked out side by side.
+    // above the threshold, the area, the input line, then the detector line. A shape with no
+    // coverage leaves the colour exactly as it was, so every piece takes the same steps, and the
+    // pieces' colours can be worked out side by side.
     const auto one = splat (1.0f);
     const Quad thresholdClip[] { setLanes (0.0f, 1.0f, 1.0f, 1.0f), one };   // below, above the threshold
 
-    const auto composePieces = [&] (auto withFades)
+    for (size_t i = 0; i < count; ++i)
     {
-        for (size_t i = 0; i < count; ++i)
-        {
-            auto& p = piece[i];
+        auto& p = piece[i];
 
-            // (area above the threshold, area, input line, detector line)
-            const auto opacity = mul (mul (min (max (firstTwice (load (p.cover)), zero()), one), palette.opacities),
-                                      thresholdClip[p.from < aboveRows ? 1 : 0]);
+        // (area above the threshold, area, input line, detector line)
+        const auto opacity = mul (mul (min (max (firstTwice (load (p.cover)), zero()), one), palette.opacities),
+                                  thresholdClip[p.from < aboveRows ? 1 : 0]);
 
-            auto colour = mix (palette.background, palette.fillAbove, broadcast<0> (opacity));
-            colour = mix (colour, palette.fill, broadcast<1> (opacity));
-            colour = mix (colour, palette.inputLine, broadcast<2> (opacity));
-            colour = mix (colour, palette.detectorLine, broadcast<3> (opacity));
-
-            if constexpr (decltype (withFades)::value)
-            {
-                const auto fadeRows = fadeAt (p.from);
-
-                if (leftFade > 0.0f)
-                    colour = mix (colour, palette.background, splat (std::min (leftFade * fadeRows, 1.0f)));
-
-                if (rightFade > 0.0f)
-                    colour = mix (colour, palette.background, splat (std::min (rightFade * fadeRows, 1.0f)));
-            }
-
-            p.pixel = toPixelBytes (colour);
-        }
-    };
-
-    if (fading)
-        composePieces (std::true_type {});
-    else
-        composePieces (std::false_type {});
+        auto colour = mix (palette.background, palette.fillAbove, broadcast<0> (opacity));
+        colour = mix (colour, palette.fill, broadcast<1> (opacity));
+        colour = mix (colour, palette.inputLine, broadcast<2> (opacity));
+        colour = mix (colour, palette.detectorLine, broadcast<3> (opacity));
+        p.pixel = toPixelBytes (colour);
+    }
 
     // Last the pixels. A pixel is three bytes; it is written as four where the fourth is the
     // first byte of the next column's pixel, which is written after this one.

@@ -6,8 +6,9 @@
 
 #include <vector>
 
-/** Draws the waveform view's data area - the plot colour, the input area, the input and detector
-    lines and the two edge fades - into an opaque image of its own, one pixel column at a time.
+/** Draws the waveform view's data area - the plot colour, the input area and the input and detector
+    lines - into an opaque RGB image, one pixel column at a time. The edge fades over it are laid
+    by `EdgeFadeLayer`.
 
     The traces are functions of x, so a column only needs the vertical spans that the area and the
     lines cover in it. Each column is sampled at `subColumns` points; at each point the spans are
@@ -42,28 +43,20 @@ public:
         juce::Colour detectorLine;
         float detectorThickness = 1.0f;
 
-        bool fades = true;          // false: the edge fades are left out
-        float fade = 8.0f;          // the edge fades' unit width
+        // The edge fades, which the raster leaves to `EdgeFadeLayer`.
+        bool fades = true;          // false: there are none
+        float fade = 8.0f;          // their unit width
         float right = 0.0f;         // the data's right end
         float fadeBottom = 0.0f;    // the fades reach from y = 7.5 down to here
     };
 
     static constexpr float inputLineThickness = 1.15f;
 
-    /** How much of the plot colour the left and the right edge fade lay over a column of the
-        scene's area, before the row coverage below. */
-    struct EdgeFades
-    {
-        float left = 0.0f, right = 0.0f;
-    };
+    /** Half the thickest line drawn: how far a line reaches from its curve at most. */
+    static constexpr float maxLineRadius = 5.0f;
 
-    static EdgeFades edgeFadesAt (const Scene&, int column) noexcept;
-
-    /** The part of a row of the scene's area that the fades cover (0..1). */
-    static float fadeRowCoverage (const Scene&, int row) noexcept;
-
-    /** Renders the scene; the returned image stays valid until the next call. */
-    const juce::Image& render (const Scene&);
+    /** How far the scene's detector line reaches from its curve. */
+    static float detectorLineRadius (const Scene&) noexcept;
 
     /** Renders the columns of the scene from `firstColumn` to the area's right end into target,
         an RGB image of the area's size, and leaves the columns before it as they are. The
@@ -129,7 +122,6 @@ private:
 
     float sampleX (int g) const noexcept;
 
-    juce::Image image;
     int pad = 0, samples = 0, originX = 0;
     int firstTracedSample = 0;      // samples before it are not worked out in this render
 
