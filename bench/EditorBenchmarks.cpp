@@ -1,9 +1,11 @@
 // What an open window costs the message thread: the plug-in window shown on the display while an
 // audio thread runs the processor in real time on a drum loop at 48 kHz, so the waveform view
-// scrolls with a live feed. The figure is the message thread's own CPU time for 10 s of audio.
+// scrolls with a live feed. The figures are the message thread's own CPU time for 10 s of audio
+// and the times it woke up.
 // Needs an X display (run under xvfb-run); without one the benchmark reports an error and skips.
 
 #include "BenchSignals.h"
+#include "MessageThreadMeter.h"
 #include "Screenshot.h"
 #include "editor/TAVOAPAudioProcessorEditor.h"
 #include "processor/TAVOAPAudioProcessor.h"
@@ -15,26 +17,12 @@
 #include <memory>
 #include <thread>
 
-#include <time.h>
-
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 constexpr double audioSeconds = 10.0;
-
-double threadCpuSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double> (t.tv_sec) + 1.0e-9 * static_cast<double> (t.tv_nsec);
-}
 
 /** Runs the processor block by block at the pace of real time, from a thread of its own. */
 class RealTimeAudio
@@ -58,7 +46,8 @@ public:
             thread.join();
     }
 
-    bool isFinished() const noexcept    { return finished.load (std::memory_order_acquire); }
+    /** Set once the last block has run; a message posted after it wakes the message loop. */
+    const std::atomic<bool>& finishedFlag() const noexcept    { return finished; }
 
 private:
     void run (double seconds)
@@ -121,17 +110,11 @@ void openWindowMessageThread (benchmark::State& state)
                 juce::Thread::sleep (1);
 
         RealTimeAudio audio (*processor);
-        const auto cpuBefore = threadCpuSeconds();
+        tavo::bench::MessageThreadMeter meter;
         audio.start (audioSeconds);
-
-        while (! audio.isFinished())
-            juce::dispatchNextMessageOnSystemQueue (false);
-
-        const auto cpu = threadCpuSeconds() - cpuBefore;
+        meter.runUntil (audio.finishedFlag());
         audio.stop();
-
-        state.SetIterationTime (cpu);
-        state.counters["core_percent"] = 100.0 * cpu / audioSeconds;
+        meter.report (state, audioSeconds);
 
         editor.reset();
         processor->releaseResources();

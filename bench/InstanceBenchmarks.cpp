@@ -1,13 +1,18 @@
 // What one instance costs before any audio: the heap a new instance holds before and after it is
-// prepared at 48 kHz (no window ever opened), and the time construction and preparation take.
+// prepared at 48 kHz (no window ever opened), the time construction and preparation take, and what
+// a session's worth of instances costs the message thread while they sit with no window open.
 
+#include "MessageThreadMeter.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <malloc.h>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -95,7 +100,50 @@ void heldHeap (benchmark::State& state)
     state.counters["with_ring_MB"] = megabytes (windowed);
 }
 
+constexpr double idleSeconds = 5.0;
+
+/** A session's drum tracks, each with an instance and no window: the message thread's CPU time
+    and wake-ups while the message loop runs for a few seconds with nothing else to do. */
+void idleSession (benchmark::State& state)
+{
+    warmUp();
+    const auto instances = static_cast<int> (state.range (0));
+
+    for (auto _ : state)
+    {
+        std::vector<std::unique_ptr<TAVOAPAudioProcessor>> session;
+
+        for (int i = 0; i < instances; ++i)
+        {
+            session.push_back (std::make_unique<TAVOAPAudioProcessor>());
+            session.back()->prepareToPlay (sampleRate, blockSize);
+
+            // Hosts make their instances one by one, as tracks load.
+            juce::Thread::sleep (7);
+        }
+
+        // The loop waits for its next message; a thread of its own ends it, so the figure holds
+        // only the wake-ups the instances cause.
+        std::atomic<bool> finished { false };
+
+        std::thread clock ([&finished]
+        {
+            std::this_thread::sleep_for (std::chrono::duration<double> (idleSeconds));
+            finished.store (true, std::memory_order_release);
+            juce::MessageManager::callAsync ([] {});
+        });
+
+        tavo::bench::MessageThreadMeter meter;
+        meter.runUntil (finished);
+        clock.join();
+        meter.report (state, idleSeconds);
+    }
+}
+
 } // namespace
+
+BENCHMARK (idleSession)->Name ("Instance/idle-message-thread")
+    ->Arg (1)->Arg (30)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 BENCHMARK (constructAndPrepare)->Name ("Instance/construct-and-prepare/48000")
     ->UseManualTime()->Unit (benchmark::kMillisecond);

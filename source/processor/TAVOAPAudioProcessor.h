@@ -364,8 +364,10 @@ private:
     void takeAudioThreadNotices();
 
     // Started at the end of the constructor and stopped at the start of the destructor, so that
-    // it never runs on a half-built or half-destroyed processor.
-    static constexpr int audioThreadPollIntervalMs = 20;
+    // it never runs on a half-built or half-destroyed processor. Every check wakes the message
+    // thread (between an open window's frames, too), so it runs no more often than a notice of a
+    // latency change or a learned hit needs: 20 times a second.
+    static constexpr int audioThreadPollIntervalMs = 50;
     MessageThreadPoller audioThreadNotices { [this] { takeAudioThreadNotices(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessor)

@@ -193,7 +193,7 @@ TEST_P (QuickBypassChanges, EndInTheStateOfTheLastValue)
 
     setFromAnotherThread (*processor, changes);
 
-    // Off the message thread the changes travel with the processor's poller (every 20 ms) and its
+    // Off the message thread the changes travel with the processor's poller (every 50 ms) and its
     // change message, whose handling takes the bypass flag.
     auto& overlay = Probe::bypassOverlay (*editor);
     ASSERT_TRUE (tavo::test::pumpUntil ([this] { return ! Probe::bypassChanged (*editor).load(); }));
