@@ -197,6 +197,7 @@ void ModeFilterChain::processTwoChannelsAsLanes (float* first, float* second, si
     // order, without fused operations, so the results are those of the scalar cascade to the bit.
     constexpr size_t half = numStages / 2;
     __m128 k[half][5], bypassMask[half], state0[half], state1[half];
+    bool blend[half];
 
     const auto acrossHalves = [] (float a, float b) { return _mm_setr_ps (a, a, b, b); };
 
@@ -208,6 +209,7 @@ void ModeFilterChain::processTwoChannelsAsLanes (float* first, float* second, si
         for (size_t j = 0; j < 5; ++j)
             k[s][j] = acrossHalves (lower[j], upper[j]);
 
+        blend[s] = bypassed[s] || bypassed[s + half];
         bypassMask[s] = _mm_castsi128_ps (_mm_setr_epi32 (bypassed[s] ? -1 : 0, bypassed[s] ? -1 : 0,
                                                           bypassed[s + half] ? -1 : 0, bypassed[s + half] ? -1 : 0));
         state0[s] = _mm_setr_ps (cascadeState[0][s][0], cascadeState[1][s][0],
@@ -223,7 +225,9 @@ void ModeFilterChain::processTwoChannelsAsLanes (float* first, float* second, si
             const auto output = _mm_add_ps (_mm_mul_ps (x, k[s][0]), state0[s]);
             state0[s] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, k[s][1]), _mm_mul_ps (output, k[s][3])), state1[s]);
             state1[s] = _mm_sub_ps (_mm_mul_ps (x, k[s][2]), _mm_mul_ps (output, k[s][4]));
-            x = _mm_or_ps (_mm_and_ps (bypassMask[s], x), _mm_andnot_ps (bypassMask[s], output));
+            // Most designs bypass no stage ("Mixing" runs all eight): a stage without a bypassed
+            // lane passes its output on without the blend, one step shorter.
+            x = blend[s] ? _mm_or_ps (_mm_and_ps (bypassMask[s], x), _mm_andnot_ps (bypassMask[s], output)) : output;
         }
 
         return x;
