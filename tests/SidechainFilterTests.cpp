@@ -238,7 +238,7 @@ TEST (ModeChain, MixingSwitchesTheSecondHighPassAndLowPassStages)
 
 /** The chain run with both channels in vector lanes gives, sample for sample, the very values of
     the chain run one channel after the other, over blocks of many lengths (the lanes handle the
-    first and last sample of a block apart), and the states it leaves behind carry on alike. */
+    first and last few samples of a block apart), and the states it leaves behind carry on alike. */
 class ModeChainLanes : public ::testing::TestWithParam<ResponseCase> {};
 
 TEST_P (ModeChainLanes, GiveTheChannelByChannelResultsToTheBit)
@@ -252,7 +252,7 @@ TEST_P (ModeChainLanes, GiveTheChannelByChannelResultsToTheBit)
     juce::Random random (11);
     int sample = 0;
 
-    for (const auto length : { 1, 2, 7, 256, 3, 1, 64, 255 })
+    for (const auto length : { 1, 2, 7, 256, 3, 1, 4, 5, 64, 255 })
     {
         juce::AudioBuffer<float> a (2, length), b (2, length);
 

@@ -190,11 +190,12 @@ void ModeFilterChain::processTwoChannelsAsLanes (float* first, float* second, si
                                                  const float* const* coefficients, const bool* bypassed) noexcept
 {
    #if TAVO_SSE2_LANES
-    // The cascade is cut in two halves of four stages that run side by side, skewed by one sample:
-    // lanes 0 and 1 carry the first and second channel through stages 0 to 3 on sample t, lanes 2
-    // and 3 carry them through stages 4 to 7 on sample t - 1, so each step is four stages long
-    // and every lane works. Every lane goes through the scalar expressions below in the same
-    // order, without fused operations, so the results are those of the scalar cascade to the bit.
+    // The cascade is cut in two halves of four stages that run side by side, skewed by a few
+    // samples: lanes 0 and 1 carry the first and second channel through stages 0 to 3 on sample t,
+    // lanes 2 and 3 carry them through stages 4 to 7 on an earlier sample, so each step is four
+    // stages long and every lane works. Every lane goes through the scalar expressions below in
+    // the same order, without fused operations, so the results are those of the scalar cascade to
+    // the bit.
     constexpr size_t half = numStages / 2;
     __m128 k[half][5], bypassMask[half], state0[half], state1[half];
     bool blend[half];
@@ -253,28 +254,39 @@ void ModeFilterChain::processTwoChannelsAsLanes (float* first, float* second, si
     const auto upperLanes = _mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1));
     const auto lowerLanes = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
 
+    // The first half writes its output over the input it has read; the second half takes it up
+    // lag samples later and writes the final output there. With the halves that far apart, a step
+    // does not wait for the one before it to come through all four stages: only each stage's own
+    // state links one step to the next.
+    constexpr size_t lag = 4;
+    const auto pairAt = [&] (size_t i) { return _mm_unpacklo_ps (_mm_set_ss (first[i]), _mm_set_ss (second[i])); };
+
+    const auto writeLower = [&] (__m128 y, size_t i)
+    {
+        first[i] = _mm_cvtss_f32 (y);
+        second[i] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+    };
+
     const auto writeUpper = [&] (__m128 y, size_t i)
     {
         first[i] = _mm_cvtss_f32 (_mm_movehl_ps (y, y));
         second[i] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 3, 3, 3)));
     };
 
-    if (numSamples > 0)
+    // The first lag samples through the first half only; then sample t through the first half
+    // beside sample t - lag through the second; then the last lag samples through the second only.
+    for (size_t i = 0; i < std::min (numSamples, lag); ++i)
+        writeLower (stepOneHalf (pairAt (i), upperLanes), i);
+
+    for (size_t i = lag; i < numSamples; ++i)
     {
-        // Sample 0 through the first half only; then sample t through the first half beside
-        // sample t - 1 through the second; then the last sample through the second half only.
-        auto y = stepOneHalf (_mm_unpacklo_ps (_mm_set_ss (first[0]), _mm_set_ss (second[0])), upperLanes);
-
-        for (size_t i = 1; i < numSamples; ++i)
-        {
-            const auto input = _mm_unpacklo_ps (_mm_set_ss (first[i]), _mm_set_ss (second[i]));
-            y = step (_mm_movelh_ps (input, y));
-            writeUpper (y, i - 1);
-        }
-
-        y = stepOneHalf (_mm_movelh_ps (_mm_setzero_ps(), y), lowerLanes);
-        writeUpper (y, numSamples - 1);
+        const auto y = step (_mm_movelh_ps (pairAt (i), pairAt (i - lag)));
+        writeLower (y, i);
+        writeUpper (y, i - lag);
     }
+
+    for (size_t i = std::max (numSamples, lag); i < numSamples + lag; ++i)
+        writeUpper (stepOneHalf (_mm_movelh_ps (_mm_setzero_ps(), pairAt (i - lag)), lowerLanes), i - lag);
 
     for (size_t s = 0; s < half; ++s)
     {
