@@ -25,7 +25,10 @@ namespace
         if (gain <= 1.0e-9f)
             return -100.0f;
 
-        const auto db = 20.0f * std::log10 (gain);
+        // 20 log10 (gain) by way of the natural logarithm, which the maths library works out
+        // faster; the two agree within float rounding.
+        constexpr auto decibelsPerNeper = float (20.0 / 2.302585092994045684);
+        const auto db = decibelsPerNeper * std::log (gain);
         return db <= -100.0f ? -100.0f : db;
     }
 
@@ -41,7 +44,7 @@ namespace
     };
 
     /** How the low band's periodicity counts in the score of each mode. */
-    float periodicityFactor (int mode, bool mixing, float p) noexcept
+    inline float periodicityFactor (int mode, bool mixing, float p) noexcept
     {
         switch (mode)
         {
