@@ -222,6 +222,12 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             if (mode != 0)
                 computeSpanFeatures (features, end - start, featureSettings, fast, detector.hiMidSmoothed);
 
+            // The decision loop's own running values stay in registers for the span.
+            auto cymbalEnvelope = detector.cymbalEnvelope;
+            auto decisionSmoothed = detector.decisionSmoothed;
+            auto aboveThresholdLast = debleed.aboveThresholdLast;
+            auto rearmLockout = debleed.rearmLockout;
+
             for (int i = start; i < end; ++i)
             {
                 const auto j = i - start;
@@ -244,14 +250,14 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                 if (mode == 0)
                 {
-                    detector.cymbalEnvelope *= k.e70;
+                    cymbalEnvelope *= k.e70;
                 }
                 else
                 {
                     const auto f = features.at (j);
                     const auto excess = f.excess;
                     const auto sum = features.sum[j];
-                    follow (detector.cymbalEnvelope, features.cymbal[j], k.e4, k.e70);
+                    follow (cymbalEnvelope, features.cymbal[j], k.e4, k.e70);
 
                     //==============================================================================
                     // Likeness score, periodicity and cymbal rejection.
@@ -268,9 +274,9 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                     //==============================================================================
                     // Decision value and thresholds.
-                    const auto cd = detector.decisionSmoothed < score ? k.decisionRise : k.decisionFall;
-                    detector.decisionSmoothed = cd * (detector.decisionSmoothed - score) + score;
-                    d.value = mixing ? detector.decisionSmoothed : score;
+                    const auto cd = decisionSmoothed < score ? k.decisionRise : k.decisionFall;
+                    decisionSmoothed = cd * (decisionSmoothed - score) + score;
+                    d.value = mixing ? decisionSmoothed : score;
 
                     const auto open = features.openThreshold[j];
                     const auto close = features.closeThreshold[j];
@@ -295,7 +301,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                         const auto captureOk = d.value >= std::min (open + 0.1f, 0.95f)
                                             && d.inLevel + 1.0e-20f > k.gCapture
                                             && d.inLevel + 1.0e-20f < 0.98f
-                                            && detector.cymbalEnvelope < 0.35f;
+                                            && cymbalEnvelope < 0.35f;
 
                         frame = { f.low, f.mid, f.high, excess, sum, f.centroid, f.decay };
                         const auto learnHit = captureOk && (fastEnv > k.gThrM2 || envAbove || d.onsetCandidate);
@@ -390,19 +396,19 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                 //==============================================================================
                 // Debleed stage: when to hold the high band open.
-                const auto edge = detEnv > k.gThr && ! debleed.aboveThresholdLast;
-                debleed.aboveThresholdLast = detEnv > k.gThr;
+                const auto edge = detEnv > k.gThr && ! aboveThresholdLast;
+                aboveThresholdLast = detEnv > k.gThr;
 
-                if (debleed.rearmLockout > 0)
-                    --debleed.rearmLockout;
+                if (rearmLockout > 0)
+                    --rearmLockout;
 
                 const auto allowed = mode == 0 || ((d.aboveOpen || d.value >= allowedValue) && ! (d.learned && ! d.accepted));
-                const auto onsetRearm = ! wasClosed && debleed.rearmLockout < 1 && d.onsetCandidate
+                const auto onsetRearm = ! wasClosed && rearmLockout < 1 && d.onsetCandidate
                                      && (fastEnv > k.gThrM2 || detEnv > k.gThrM6 || d.inLevel > k.gThr) && allowed;
                 const auto fire = newOpening || (edge && allowed) || onsetRearm;
 
                 if (debleedActive && fire)
-                    debleed.rearmLockout = k.retrigSamples;
+                    rearmLockout = k.retrigSamples;
 
                 // Below the guard the level is under threshold + 6 dB: "over" is 0 and no hit is strong.
                 // Outside a hit "over" is 0 whatever the level. So the logarithm is only taken for loud
@@ -418,8 +424,13 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 trace.fire[j] = fire;
                 trace.over[j] = over;
                 trace.strongHit[j] = strongHit;
-                trace.cymbal[j] = detector.cymbalEnvelope;
+                trace.cymbal[j] = cymbalEnvelope;
             }
+
+            detector.cymbalEnvelope = cymbalEnvelope;
+            detector.decisionSmoothed = decisionSmoothed;
+            debleed.aboveThresholdLast = aboveThresholdLast;
+            debleed.rearmLockout = rearmLockout;
         }
 
         // The span into the delay line first: the line is longer than a chunk and its look-ahead
