@@ -465,6 +465,17 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             }
         }
 
+        // The debleed stage's running values stay in registers for the span: the output stores
+        // would otherwise make the loop read them back from memory after every sample.
+        auto debleedHold = debleed.debleedHold;
+        auto debleedReleaseCount = debleed.debleedReleaseCount;
+        auto debleedReleaseLength = debleed.debleedReleaseLength;
+        auto levelGain = debleed.levelGain;
+        auto debleedReleaseGain = debleed.debleedReleaseGain;
+        auto hfEnvelope = debleed.hfEnvelope;
+        auto debleedEnvelope = debleed.debleedEnvelope;
+        auto firRingIndex = debleed.firRingIndex;
+
         for (int i = start; i < end; ++i)
         {
             //==============================================================================
@@ -484,18 +495,18 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 {
                     if (trace.fire[j])
                     {
-                        debleed.debleedHold = k.firLookAhead + k.holdSamples;
-                        debleed.debleedReleaseLength = k.releaseSamples;
-                        debleed.debleedReleaseCount = 0;
-                        debleed.levelGain = 1.0f;
-                        debleed.debleedReleaseGain = 1.0f;
+                        debleedHold = k.firLookAhead + k.holdSamples;
+                        debleedReleaseLength = k.releaseSamples;
+                        debleedReleaseCount = 0;
+                        levelGain = 1.0f;
+                        debleedReleaseGain = 1.0f;
                     }
                 }
                 else
                 {
-                    debleed.debleedReleaseGain = 1.0f;
-                    debleed.levelGain = 1.0f;
-                    debleed.debleedHold = debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
+                    debleedReleaseGain = 1.0f;
+                    levelGain = 1.0f;
+                    debleedHold = debleedReleaseCount = debleedReleaseLength = 0;
                 }
 
                 const auto over = trace.over[j];
@@ -507,7 +518,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 //==============================================================================
                 // Split into low and high band.
                 float low[2] = {}, high[2] = {};
-                const auto ringIndex = debleed.firRingIndex;
+                const auto ringIndex = firRingIndex;
                 const auto ringRead = (ringIndex - DebleedState::firDelay + DebleedState::firRingSize) % DebleedState::firRingSize;
 
                 if (firRun)
@@ -561,15 +572,15 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                 if (debleedActive)
                 {
-                    if (debleed.debleedHold >= 1)
+                    if (debleedHold >= 1)
                     {
-                        --debleed.debleedHold;
+                        --debleedHold;
                     }
-                    else if (debleed.debleedReleaseCount < debleed.debleedReleaseLength)
+                    else if (debleedReleaseCount < debleedReleaseLength)
                     {
-                        const auto t = clamp01 (float (debleed.debleedReleaseCount) / float (std::max (1, debleed.debleedReleaseLength - 1)));
+                        const auto t = clamp01 (float (debleedReleaseCount) / float (std::max (1, debleedReleaseLength - 1)));
                         const auto s = smootherStep (t);
-                        ++debleed.debleedReleaseCount;
+                        ++debleedReleaseCount;
                         rg = 1.0f - (s + (t - s) * k.relShape) * (1.0f - clamp01 (hfGainNow()));
                     }
                     else
@@ -579,10 +590,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 }
                 else
                 {
-                    debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
+                    debleedReleaseCount = debleedReleaseLength = 0;
                 }
 
-                debleed.debleedReleaseGain = rg;
+                debleedReleaseGain = rg;
 
                 //==============================================================================
                 // High-frequency envelope of the sidechain and the level-dependent gain.
@@ -601,42 +612,42 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 const auto hf0 = std::abs (hf[0]);
                 const auto hf1 = std::abs (hf[1]);
                 const auto hfValue = mono ? std::max (hf0, hf1) : (hf0 + hf1) * 0.5f;
-                follow (debleed.hfEnvelope, hfValue, k.e2, k.holdCoefficient);
+                follow (hfEnvelope, hfValue, k.e2, k.holdCoefficient);
 
-                if (debleed.debleedHold >= 1)
+                if (debleedHold >= 1)
                 {
-                    debleed.levelGain = 1.0f;
+                    levelGain = 1.0f;
                 }
                 else if (hfNow <= 1.0e-5f)
                 {
-                    const auto c = debleed.levelGain < 1.0f ? k.e2 : k.holdCoefficient;
-                    debleed.levelGain = (debleed.levelGain - 1.0f) * c + 1.0f;
+                    const auto c = levelGain < 1.0f ? k.e2 : k.holdCoefficient;
+                    levelGain = (levelGain - 1.0f) * c + 1.0f;
                 }
                 else
                 {
                     const auto thrHf = atRest ? k.thrHfAtRest : gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f));
                     auto target = 1.0f;
 
-                    if (debleed.hfEnvelope < thrHf)
+                    if (hfEnvelope < thrHf)
                     {
-                        const auto r = juce::jlimit (1.0e-6f, 1.0f, debleed.hfEnvelope / std::max (thrHf, 1.0e-6f));
+                        const auto r = juce::jlimit (1.0e-6f, 1.0f, hfEnvelope / std::max (thrHf, 1.0e-6f));
                         const auto levelFloor = atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow);
                         const auto quarters = atRest ? k.levelPowerQuartersAtRest : -1;
                         const auto curve = fast && quarters >= 0 ? quarterPower (r, quarters) : std::pow (r, 3.5f * hfNow);
                         target = std::max (curve, levelFloor);
                     }
 
-                    const auto c = target <= debleed.levelGain ? k.holdCoefficient : k.e2;
-                    debleed.levelGain = (debleed.levelGain - target) * c + target;
+                    const auto c = target <= levelGain ? k.holdCoefficient : k.e2;
+                    levelGain = (levelGain - target) * c + target;
                 }
 
                 if (trace.strongHit[j])
                 {
-                    debleed.levelGain = std::max (debleed.levelGain, k.strongHitFloor);
-                    debleed.debleedReleaseGain = std::max (debleed.debleedReleaseGain, k.strongHitFloor);
+                    levelGain = std::max (levelGain, k.strongHitFloor);
+                    debleedReleaseGain = std::max (debleedReleaseGain, k.strongHitFloor);
                 }
 
-                const auto cymbalCut = debleed.debleedHold < 1
+                const auto cymbalCut = debleedHold < 1
                                      ? clamp01 (k.hfAmount * trace.cymbal[j] * 0.45f * k.cymBias)
                                      : 0.0f;
 
@@ -657,20 +668,20 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     senseValue = mono ? sense0
                                       : (sense0 + std::abs (debleedFilters.debleedSense[1].processSample (0, dryA1))) * 0.5f;
                 }
-                follow (debleed.debleedEnvelope, senseValue, k.e1, k.debleedReleaseCoefficient);
+                follow (debleedEnvelope, senseValue, k.e1, k.debleedReleaseCoefficient);
 
                 auto shelfGain = 1.0f;
 
                 // Under the reference the shelf's depth is 0 dB: the fast form skips the logarithm and
                 // the power for the 1.0 they give.
-                if (k.debleedBias > 1.0e-5f && ! (fast && debleed.debleedEnvelope < k.shelfQuietEnvelope))
+                if (k.debleedBias > 1.0e-5f && ! (fast && debleedEnvelope < k.shelfQuietEnvelope))
                 {
-                    const auto lv = levelDb (std::max (debleed.debleedEnvelope, 1.0e-9f));
+                    const auto lv = levelDb (std::max (debleedEnvelope, 1.0e-9f));
                     const auto y = clamp01 (k.shelfModeFactor * clamp01 ((lv - k.shelfReferenceDb) / 18.0f));
                     shelfGain = gainFromDb (-k.shelfDepthDb * y);
                 }
 
-                const auto debleedGain = clamp01 (debleed.levelGain * debleed.debleedReleaseGain
+                const auto debleedGain = clamp01 (levelGain * debleedReleaseGain
                                                   * (1.0f - (1.0f - k.gMinus2) * cymbalCut));
 
                 float processed[2] = {}, shelf[2] = {};
@@ -694,7 +705,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                         processed[c] += (shelfGain - 1.0f) * shelf[c];
                 }
 
-                debleed.firRingIndex = (debleed.firRingIndex + 1) % DebleedState::firRingSize;
+                firRingIndex = (firRingIndex + 1) % DebleedState::firRingSize;
                 processed0 = processed[0];
                 processed1 = processed[1];
             }
@@ -712,6 +723,15 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             if (++readA == dryDelayLength) readA = 0;
             if (++readB == dryDelayLength) readB = 0;
         }
+
+        debleed.debleedHold = debleedHold;
+        debleed.debleedReleaseCount = debleedReleaseCount;
+        debleed.debleedReleaseLength = debleedReleaseLength;
+        debleed.levelGain = levelGain;
+        debleed.debleedReleaseGain = debleedReleaseGain;
+        debleed.hfEnvelope = hfEnvelope;
+        debleed.debleedEnvelope = debleedEnvelope;
+        debleed.firRingIndex = firRingIndex;
     }
 
     // In stereo the second channel's gate is the first one's; the loop reads only the first.
