@@ -6,6 +6,7 @@
 #include "processor/engine/SampleLoopLanes.h"
 #include "processor/engine/SpanFeatures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -435,31 +436,41 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
         // The span into the delay line first: the line is longer than a chunk and its look-ahead
         // together, so no sample is overwritten before it is read.
-        for (int i = start, write = dryDelayWrite; i < end; ++i)
+        // It goes in as two runs, up to the end of the line and from its start.
+        const auto count = end - start;
+        const auto beforeWrap = std::min (count, dryDelayLength - dryDelayWrite);
+        const auto intoDelay = [&] (const float* source, float* line)
         {
-            delay0[write] = ch0[i];
-            delay1[write] = ch1 != nullptr ? ch1[i] : 0.0f;
+            if (source == nullptr)
+            {
+                std::fill (line + dryDelayWrite, line + dryDelayWrite + beforeWrap, 0.0f);
+                std::fill (line, line + (count - beforeWrap), 0.0f);
+                return;
+            }
 
-            if (++write == dryDelayLength) write = 0;
-        }
+            std::copy (source + start, source + start + beforeWrap, line + dryDelayWrite);
+            std::copy (source + start + beforeWrap, source + end, line);
+        };
+
+        intoDelay (ch0, delay0);
+        intoDelay (ch1, delay1);
 
         // The fast form runs the linear-phase crossover over the whole span at once.
         const auto firRun = fast && engineActive && k.firPath;
 
         if (firRun)
         {
-            const auto count = end - start;
+            const auto readBeforeWrap = std::min (count, dryDelayLength - readB);
 
             for (int c = 0; c < (mono ? 1 : 2); ++c)
             {
                 const auto* delay = c == 0 ? delay0 : delay1;
 
-                for (int j = 0, read = readB; j < count; ++j)
-                {
-                    firSpan.gated[c][j] = delay[read] * trace.gain[j];
+                for (int j = 0; j < readBeforeWrap; ++j)
+                    firSpan.gated[c][j] = delay[readB + j] * trace.gain[j];
 
-                    if (++read == dryDelayLength) read = 0;
-                }
+                for (int j = readBeforeWrap; j < count; ++j)
+                    firSpan.gated[c][j] = delay[j - readBeforeWrap] * trace.gain[j];
 
                 firKernels.firFilters[(size_t) c].processRun (firSpan.gated[c], count, firSpan.low[c], firSpan.work, firRunKernel);
             }
