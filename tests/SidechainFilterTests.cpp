@@ -236,6 +236,50 @@ TEST (ModeChain, MixingSwitchesTheSecondHighPassAndLowPassStages)
     EXPECT_EQ (prepared.chain.modeDesignCache.design.bands[3].db, -12.0f);   // "S TOM M"
 }
 
+/** The chain run with both channels in vector lanes gives, sample for sample, the very values of
+    the chain run one channel after the other, over blocks of many lengths (the lanes handle the
+    first and last few samples of a block apart), and the states it leaves behind carry on alike. */
+class ModeChainLanes : public ::testing::TestWithParam<ResponseCase> {};
+
+TEST_P (ModeChainLanes, GiveTheChannelByChannelResultsToTheBit)
+{
+    const auto mode = GetParam().mode;
+    const auto mixing = GetParam().mixing;
+    PreparedChain lanes (48000.0), plain (48000.0);
+    lanes.update (mode, mixing);
+    plain.update (mode, mixing);
+
+    juce::Random random (11);
+    int sample = 0;
+
+    for (const auto length : { 1, 2, 7, 256, 3, 1, 4, 5, 64, 255 })
+    {
+        juce::AudioBuffer<float> a (2, length), b (2, length);
+
+        for (int i = 0; i < length; ++i, ++sample)
+        {
+            // A decaying 90 Hz hit in the first channel, quieter noise in the second.
+            const auto t = double (sample % 300) / 48000.0;
+            a.setSample (0, i, float (0.9 * std::exp (-t * 30.0) * std::sin (2.0 * pi * 90.0 * t)));
+            a.setSample (1, i, 0.05f * (random.nextFloat() * 2.0f - 1.0f));
+        }
+
+        b.makeCopyOf (a);
+        lanes.chain.process (juce::dsp::AudioBlock<float> (a), true);
+        plain.chain.process (juce::dsp::AudioBlock<float> (b), false);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "block of " << length << ", channel " << c
+                                                                   << ", sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Modes, ModeChainLanes, ::testing::Values (
+    ResponseCase { 1, false, {} }, ResponseCase { 1, true, {} },
+    ResponseCase { 2, false, {} }, ResponseCase { 2, true, {} },
+    ResponseCase { 3, false, {} }, ResponseCase { 3, true, {} }), nameOf);
+
 TEST (ModeChain, RedesignsOnlyWhenSomethingMovedByMoreThanAHundredth)
 {
     PreparedChain prepared (48000.0);

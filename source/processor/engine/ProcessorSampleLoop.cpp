@@ -6,6 +6,7 @@
 #include "processor/engine/SampleLoopLanes.h"
 #include "processor/engine/SpanFeatures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -25,7 +26,10 @@ namespace
         if (gain <= 1.0e-9f)
             return -100.0f;
 
-        const auto db = 20.0f * std::log10 (gain);
+        // 20 log10 (gain) by way of the natural logarithm, which the maths library works out
+        // faster; the two agree within float rounding.
+        constexpr auto decibelsPerNeper = float (20.0 / 2.302585092994045684);
+        const auto db = decibelsPerNeper * std::log (gain);
         return db <= -100.0f ? -100.0f : db;
     }
 
@@ -41,7 +45,7 @@ namespace
     };
 
     /** How the low band's periodicity counts in the score of each mode. */
-    float periodicityFactor (int mode, bool mixing, float p) noexcept
+    inline float periodicityFactor (int mode, bool mixing, float p) noexcept
     {
         switch (mode)
         {
@@ -219,6 +223,12 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             if (mode != 0)
                 computeSpanFeatures (features, end - start, featureSettings, fast, detector.hiMidSmoothed);
 
+            // The decision loop's own running values stay in registers for the span.
+            auto cymbalEnvelope = detector.cymbalEnvelope;
+            auto decisionSmoothed = detector.decisionSmoothed;
+            auto aboveThresholdLast = debleed.aboveThresholdLast;
+            auto rearmLockout = debleed.rearmLockout;
+
             for (int i = start; i < end; ++i)
             {
                 const auto j = i - start;
@@ -241,14 +251,14 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                 if (mode == 0)
                 {
-                    detector.cymbalEnvelope *= k.e70;
+                    cymbalEnvelope *= k.e70;
                 }
                 else
                 {
                     const auto f = features.at (j);
                     const auto excess = f.excess;
                     const auto sum = features.sum[j];
-                    follow (detector.cymbalEnvelope, features.cymbal[j], k.e4, k.e70);
+                    follow (cymbalEnvelope, features.cymbal[j], k.e4, k.e70);
 
                     //==============================================================================
                     // Likeness score, periodicity and cymbal rejection.
@@ -265,9 +275,9 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                     //==============================================================================
                     // Decision value and thresholds.
-                    const auto cd = detector.decisionSmoothed < score ? k.decisionRise : k.decisionFall;
-                    detector.decisionSmoothed = cd * (detector.decisionSmoothed - score) + score;
-                    d.value = mixing ? detector.decisionSmoothed : score;
+                    const auto cd = decisionSmoothed < score ? k.decisionRise : k.decisionFall;
+                    decisionSmoothed = cd * (decisionSmoothed - score) + score;
+                    d.value = mixing ? decisionSmoothed : score;
 
                     const auto open = features.openThreshold[j];
                     const auto close = features.closeThreshold[j];
@@ -292,7 +302,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                         const auto captureOk = d.value >= std::min (open + 0.1f, 0.95f)
                                             && d.inLevel + 1.0e-20f > k.gCapture
                                             && d.inLevel + 1.0e-20f < 0.98f
-                                            && detector.cymbalEnvelope < 0.35f;
+                                            && cymbalEnvelope < 0.35f;
 
                         frame = { f.low, f.mid, f.high, excess, sum, f.centroid, f.decay };
                         const auto learnHit = captureOk && (fastEnv > k.gThrM2 || envAbove || d.onsetCandidate);
@@ -387,19 +397,19 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                 //==============================================================================
                 // Debleed stage: when to hold the high band open.
-                const auto edge = detEnv > k.gThr && ! debleed.aboveThresholdLast;
-                debleed.aboveThresholdLast = detEnv > k.gThr;
+                const auto edge = detEnv > k.gThr && ! aboveThresholdLast;
+                aboveThresholdLast = detEnv > k.gThr;
 
-                if (debleed.rearmLockout > 0)
-                    --debleed.rearmLockout;
+                if (rearmLockout > 0)
+                    --rearmLockout;
 
                 const auto allowed = mode == 0 || ((d.aboveOpen || d.value >= allowedValue) && ! (d.learned && ! d.accepted));
-                const auto onsetRearm = ! wasClosed && debleed.rearmLockout < 1 && d.onsetCandidate
+                const auto onsetRearm = ! wasClosed && rearmLockout < 1 && d.onsetCandidate
                                      && (fastEnv > k.gThrM2 || detEnv > k.gThrM6 || d.inLevel > k.gThr) && allowed;
                 const auto fire = newOpening || (edge && allowed) || onsetRearm;
 
                 if (debleedActive && fire)
-                    debleed.rearmLockout = k.retrigSamples;
+                    rearmLockout = k.retrigSamples;
 
                 // Below the guard the level is under threshold + 6 dB: "over" is 0 and no hit is strong.
                 // Outside a hit "over" is 0 whatever the level. So the logarithm is only taken for loud
@@ -415,41 +425,67 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 trace.fire[j] = fire;
                 trace.over[j] = over;
                 trace.strongHit[j] = strongHit;
-                trace.cymbal[j] = detector.cymbalEnvelope;
+                trace.cymbal[j] = cymbalEnvelope;
             }
+
+            detector.cymbalEnvelope = cymbalEnvelope;
+            detector.decisionSmoothed = decisionSmoothed;
+            debleed.aboveThresholdLast = aboveThresholdLast;
+            debleed.rearmLockout = rearmLockout;
         }
 
         // The span into the delay line first: the line is longer than a chunk and its look-ahead
         // together, so no sample is overwritten before it is read.
-        for (int i = start, write = dryDelayWrite; i < end; ++i)
+        // It goes in as two runs, up to the end of the line and from its start.
+        const auto count = end - start;
+        const auto beforeWrap = std::min (count, dryDelayLength - dryDelayWrite);
+        const auto intoDelay = [&] (const float* source, float* line)
         {
-            delay0[write] = ch0[i];
-            delay1[write] = ch1 != nullptr ? ch1[i] : 0.0f;
+            if (source == nullptr)
+            {
+                std::fill (line + dryDelayWrite, line + dryDelayWrite + beforeWrap, 0.0f);
+                std::fill (line, line + (count - beforeWrap), 0.0f);
+                return;
+            }
 
-            if (++write == dryDelayLength) write = 0;
-        }
+            std::copy (source + start, source + start + beforeWrap, line + dryDelayWrite);
+            std::copy (source + start + beforeWrap, source + end, line);
+        };
+
+        intoDelay (ch0, delay0);
+        intoDelay (ch1, delay1);
 
         // The fast form runs the linear-phase crossover over the whole span at once.
         const auto firRun = fast && engineActive && k.firPath;
 
         if (firRun)
         {
-            const auto count = end - start;
+            const auto readBeforeWrap = std::min (count, dryDelayLength - readB);
 
             for (int c = 0; c < (mono ? 1 : 2); ++c)
             {
                 const auto* delay = c == 0 ? delay0 : delay1;
 
-                for (int j = 0, read = readB; j < count; ++j)
-                {
-                    firSpan.gated[c][j] = delay[read] * trace.gain[j];
+                for (int j = 0; j < readBeforeWrap; ++j)
+                    firSpan.gated[c][j] = delay[readB + j] * trace.gain[j];
 
-                    if (++read == dryDelayLength) read = 0;
-                }
+                for (int j = readBeforeWrap; j < count; ++j)
+                    firSpan.gated[c][j] = delay[j - readBeforeWrap] * trace.gain[j];
 
                 firKernels.firFilters[(size_t) c].processRun (firSpan.gated[c], count, firSpan.low[c], firSpan.work, firRunKernel);
             }
         }
+
+        // The debleed stage's running values stay in registers for the span: the output stores
+        // would otherwise make the loop read them back from memory after every sample.
+        auto debleedHold = debleed.debleedHold;
+        auto debleedReleaseCount = debleed.debleedReleaseCount;
+        auto debleedReleaseLength = debleed.debleedReleaseLength;
+        auto levelGain = debleed.levelGain;
+        auto debleedReleaseGain = debleed.debleedReleaseGain;
+        auto hfEnvelope = debleed.hfEnvelope;
+        auto debleedEnvelope = debleed.debleedEnvelope;
+        auto firRingIndex = debleed.firRingIndex;
 
         for (int i = start; i < end; ++i)
         {
@@ -470,18 +506,18 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 {
                     if (trace.fire[j])
                     {
-                        debleed.debleedHold = k.firLookAhead + k.holdSamples;
-                        debleed.debleedReleaseLength = k.releaseSamples;
-                        debleed.debleedReleaseCount = 0;
-                        debleed.levelGain = 1.0f;
-                        debleed.debleedReleaseGain = 1.0f;
+                        debleedHold = k.firLookAhead + k.holdSamples;
+                        debleedReleaseLength = k.releaseSamples;
+                        debleedReleaseCount = 0;
+                        levelGain = 1.0f;
+                        debleedReleaseGain = 1.0f;
                     }
                 }
                 else
                 {
-                    debleed.debleedReleaseGain = 1.0f;
-                    debleed.levelGain = 1.0f;
-                    debleed.debleedHold = debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
+                    debleedReleaseGain = 1.0f;
+                    levelGain = 1.0f;
+                    debleedHold = debleedReleaseCount = debleedReleaseLength = 0;
                 }
 
                 const auto over = trace.over[j];
@@ -493,7 +529,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 //==============================================================================
                 // Split into low and high band.
                 float low[2] = {}, high[2] = {};
-                const auto ringIndex = debleed.firRingIndex;
+                const auto ringIndex = firRingIndex;
                 const auto ringRead = (ringIndex - DebleedState::firDelay + DebleedState::firRingSize) % DebleedState::firRingSize;
 
                 if (firRun)
@@ -547,15 +583,15 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                 if (debleedActive)
                 {
-                    if (debleed.debleedHold >= 1)
+                    if (debleedHold >= 1)
                     {
-                        --debleed.debleedHold;
+                        --debleedHold;
                     }
-                    else if (debleed.debleedReleaseCount < debleed.debleedReleaseLength)
+                    else if (debleedReleaseCount < debleedReleaseLength)
                     {
-                        const auto t = clamp01 (float (debleed.debleedReleaseCount) / float (std::max (1, debleed.debleedReleaseLength - 1)));
+                        const auto t = clamp01 (float (debleedReleaseCount) / float (std::max (1, debleedReleaseLength - 1)));
                         const auto s = smootherStep (t);
-                        ++debleed.debleedReleaseCount;
+                        ++debleedReleaseCount;
                         rg = 1.0f - (s + (t - s) * k.relShape) * (1.0f - clamp01 (hfGainNow()));
                     }
                     else
@@ -565,10 +601,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 }
                 else
                 {
-                    debleed.debleedReleaseCount = debleed.debleedReleaseLength = 0;
+                    debleedReleaseCount = debleedReleaseLength = 0;
                 }
 
-                debleed.debleedReleaseGain = rg;
+                debleedReleaseGain = rg;
 
                 //==============================================================================
                 // High-frequency envelope of the sidechain and the level-dependent gain.
@@ -587,42 +623,42 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 const auto hf0 = std::abs (hf[0]);
                 const auto hf1 = std::abs (hf[1]);
                 const auto hfValue = mono ? std::max (hf0, hf1) : (hf0 + hf1) * 0.5f;
-                follow (debleed.hfEnvelope, hfValue, k.e2, k.holdCoefficient);
+                follow (hfEnvelope, hfValue, k.e2, k.holdCoefficient);
 
-                if (debleed.debleedHold >= 1)
+                if (debleedHold >= 1)
                 {
-                    debleed.levelGain = 1.0f;
+                    levelGain = 1.0f;
                 }
                 else if (hfNow <= 1.0e-5f)
                 {
-                    const auto c = debleed.levelGain < 1.0f ? k.e2 : k.holdCoefficient;
-                    debleed.levelGain = (debleed.levelGain - 1.0f) * c + 1.0f;
+                    const auto c = levelGain < 1.0f ? k.e2 : k.holdCoefficient;
+                    levelGain = (levelGain - 1.0f) * c + 1.0f;
                 }
                 else
                 {
                     const auto thrHf = atRest ? k.thrHfAtRest : gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f));
                     auto target = 1.0f;
 
-                    if (debleed.hfEnvelope < thrHf)
+                    if (hfEnvelope < thrHf)
                     {
-                        const auto r = juce::jlimit (1.0e-6f, 1.0f, debleed.hfEnvelope / std::max (thrHf, 1.0e-6f));
+                        const auto r = juce::jlimit (1.0e-6f, 1.0f, hfEnvelope / std::max (thrHf, 1.0e-6f));
                         const auto levelFloor = atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow);
                         const auto quarters = atRest ? k.levelPowerQuartersAtRest : -1;
                         const auto curve = fast && quarters >= 0 ? quarterPower (r, quarters) : std::pow (r, 3.5f * hfNow);
                         target = std::max (curve, levelFloor);
                     }
 
-                    const auto c = target <= debleed.levelGain ? k.holdCoefficient : k.e2;
-                    debleed.levelGain = (debleed.levelGain - target) * c + target;
+                    const auto c = target <= levelGain ? k.holdCoefficient : k.e2;
+                    levelGain = (levelGain - target) * c + target;
                 }
 
                 if (trace.strongHit[j])
                 {
-                    debleed.levelGain = std::max (debleed.levelGain, k.strongHitFloor);
-                    debleed.debleedReleaseGain = std::max (debleed.debleedReleaseGain, k.strongHitFloor);
+                    levelGain = std::max (levelGain, k.strongHitFloor);
+                    debleedReleaseGain = std::max (debleedReleaseGain, k.strongHitFloor);
                 }
 
-                const auto cymbalCut = debleed.debleedHold < 1
+                const auto cymbalCut = debleedHold < 1
                                      ? clamp01 (k.hfAmount * trace.cymbal[j] * 0.45f * k.cymBias)
                                      : 0.0f;
 
@@ -643,20 +679,20 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     senseValue = mono ? sense0
                                       : (sense0 + std::abs (debleedFilters.debleedSense[1].processSample (0, dryA1))) * 0.5f;
                 }
-                follow (debleed.debleedEnvelope, senseValue, k.e1, k.debleedReleaseCoefficient);
+                follow (debleedEnvelope, senseValue, k.e1, k.debleedReleaseCoefficient);
 
                 auto shelfGain = 1.0f;
 
                 // Under the reference the shelf's depth is 0 dB: the fast form skips the logarithm and
                 // the power for the 1.0 they give.
-                if (k.debleedBias > 1.0e-5f && ! (fast && debleed.debleedEnvelope < k.shelfQuietEnvelope))
+                if (k.debleedBias > 1.0e-5f && ! (fast && debleedEnvelope < k.shelfQuietEnvelope))
                 {
-                    const auto lv = levelDb (std::max (debleed.debleedEnvelope, 1.0e-9f));
+                    const auto lv = levelDb (std::max (debleedEnvelope, 1.0e-9f));
                     const auto y = clamp01 (k.shelfModeFactor * clamp01 ((lv - k.shelfReferenceDb) / 18.0f));
                     shelfGain = gainFromDb (-k.shelfDepthDb * y);
                 }
 
-                const auto debleedGain = clamp01 (debleed.levelGain * debleed.debleedReleaseGain
+                const auto debleedGain = clamp01 (levelGain * debleedReleaseGain
                                                   * (1.0f - (1.0f - k.gMinus2) * cymbalCut));
 
                 float processed[2] = {}, shelf[2] = {};
@@ -680,7 +716,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                         processed[c] += (shelfGain - 1.0f) * shelf[c];
                 }
 
-                debleed.firRingIndex = (debleed.firRingIndex + 1) % DebleedState::firRingSize;
+                firRingIndex = (firRingIndex + 1) % DebleedState::firRingSize;
                 processed0 = processed[0];
                 processed1 = processed[1];
             }
@@ -698,6 +734,15 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             if (++readA == dryDelayLength) readA = 0;
             if (++readB == dryDelayLength) readB = 0;
         }
+
+        debleed.debleedHold = debleedHold;
+        debleed.debleedReleaseCount = debleedReleaseCount;
+        debleed.debleedReleaseLength = debleedReleaseLength;
+        debleed.levelGain = levelGain;
+        debleed.debleedReleaseGain = debleedReleaseGain;
+        debleed.hfEnvelope = hfEnvelope;
+        debleed.debleedEnvelope = debleedEnvelope;
+        debleed.firRingIndex = firRingIndex;
     }
 
     // In stereo the second channel's gate is the first one's; the loop reads only the first.

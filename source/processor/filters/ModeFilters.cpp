@@ -1,7 +1,9 @@
 #include "processor/filters/ModeFilters.h"
 #include "processor/filters/FilterLimits.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
@@ -188,37 +190,105 @@ void ModeFilterChain::processTwoChannelsAsLanes (float* first, float* second, si
                                                  const float* const* coefficients, const bool* bypassed) noexcept
 {
    #if TAVO_SSE2_LANES
-    // Lane 0 carries the first channel, lane 1 the second; lanes 2 and 3 run on zeros. Every lane
-    // goes through the scalar expressions below in the same order, without fused operations.
-    __m128 k[numStages][5], bypassMask[numStages], state0[numStages], state1[numStages];
+    // The cascade is cut in two halves of four stages that run side by side, skewed by a few
+    // samples: lanes 0 and 1 carry the first and second channel through stages 0 to 3 on sample t,
+    // lanes 2 and 3 carry them through stages 4 to 7 on an earlier sample, so each step is four
+    // stages long and every lane works. Every lane goes through the scalar expressions below in
+    // the same order, without fused operations, so the results are those of the scalar cascade to
+    // the bit.
+    constexpr size_t half = numStages / 2;
+    __m128 k[half][5], bypassMask[half], state0[half], state1[half];
+    bool blend[half];
 
-    for (size_t s = 0; s < numStages; ++s)
+    const auto acrossHalves = [] (float a, float b) { return _mm_setr_ps (a, a, b, b); };
+
+    for (size_t s = 0; s < half; ++s)
     {
-        for (size_t j = 0; j < 5; ++j)
-            k[s][j] = _mm_set1_ps (coefficients[s][j]);
+        const auto* lower = coefficients[s];
+        const auto* upper = coefficients[s + half];
 
-        bypassMask[s] = _mm_castsi128_ps (_mm_set1_epi32 (bypassed[s] ? -1 : 0));
-        state0[s] = _mm_set_ps (0.0f, 0.0f, cascadeState[1][s][0], cascadeState[0][s][0]);
-        state1[s] = _mm_set_ps (0.0f, 0.0f, cascadeState[1][s][1], cascadeState[0][s][1]);
+        for (size_t j = 0; j < 5; ++j)
+            k[s][j] = acrossHalves (lower[j], upper[j]);
+
+        blend[s] = bypassed[s] || bypassed[s + half];
+        bypassMask[s] = _mm_castsi128_ps (_mm_setr_epi32 (bypassed[s] ? -1 : 0, bypassed[s] ? -1 : 0,
+                                                          bypassed[s + half] ? -1 : 0, bypassed[s + half] ? -1 : 0));
+        state0[s] = _mm_setr_ps (cascadeState[0][s][0], cascadeState[1][s][0],
+                                 cascadeState[0][s + half][0], cascadeState[1][s + half][0]);
+        state1[s] = _mm_setr_ps (cascadeState[0][s][1], cascadeState[1][s][1],
+                                 cascadeState[0][s + half][1], cascadeState[1][s + half][1]);
     }
 
-    for (size_t i = 0; i < numSamples; ++i)
+    const auto step = [&] (__m128 x)
     {
-        auto x = _mm_unpacklo_ps (_mm_set_ss (first[i]), _mm_set_ss (second[i]));
-
-        for (size_t s = 0; s < numStages; ++s)
+        for (size_t s = 0; s < half; ++s)
         {
             const auto output = _mm_add_ps (_mm_mul_ps (x, k[s][0]), state0[s]);
             state0[s] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, k[s][1]), _mm_mul_ps (output, k[s][3])), state1[s]);
             state1[s] = _mm_sub_ps (_mm_mul_ps (x, k[s][2]), _mm_mul_ps (output, k[s][4]));
-            x = _mm_or_ps (_mm_and_ps (bypassMask[s], x), _mm_andnot_ps (bypassMask[s], output));
+            // Most designs bypass no stage ("Mixing" runs all eight): a stage without a bypassed
+            // lane passes its output on without the blend, one step shorter.
+            x = blend[s] ? _mm_or_ps (_mm_and_ps (bypassMask[s], x), _mm_andnot_ps (bypassMask[s], output)) : output;
         }
 
-        first[i] = _mm_cvtss_f32 (x);
-        second[i] = _mm_cvtss_f32 (_mm_shuffle_ps (x, x, 1));
+        return x;
+    };
+
+    // A step that only one half may take: the other half's states are put back afterwards.
+    const auto stepOneHalf = [&] (__m128 x, __m128 keepMask)
+    {
+        __m128 saved0[half], saved1[half];
+        std::copy (std::begin (state0), std::end (state0), saved0);
+        std::copy (std::begin (state1), std::end (state1), saved1);
+        const auto y = step (x);
+
+        for (size_t s = 0; s < half; ++s)
+        {
+            state0[s] = _mm_or_ps (_mm_and_ps (keepMask, saved0[s]), _mm_andnot_ps (keepMask, state0[s]));
+            state1[s] = _mm_or_ps (_mm_and_ps (keepMask, saved1[s]), _mm_andnot_ps (keepMask, state1[s]));
+        }
+
+        return y;
+    };
+
+    const auto upperLanes = _mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1));
+    const auto lowerLanes = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+
+    // The first half writes its output over the input it has read; the second half takes it up
+    // lag samples later and writes the final output there. With the halves that far apart, a step
+    // does not wait for the one before it to come through all four stages: only each stage's own
+    // state links one step to the next.
+    constexpr size_t lag = 4;
+    const auto pairAt = [&] (size_t i) { return _mm_unpacklo_ps (_mm_set_ss (first[i]), _mm_set_ss (second[i])); };
+
+    const auto writeLower = [&] (__m128 y, size_t i)
+    {
+        first[i] = _mm_cvtss_f32 (y);
+        second[i] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+    };
+
+    const auto writeUpper = [&] (__m128 y, size_t i)
+    {
+        first[i] = _mm_cvtss_f32 (_mm_movehl_ps (y, y));
+        second[i] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 3, 3, 3)));
+    };
+
+    // The first lag samples through the first half only; then sample t through the first half
+    // beside sample t - lag through the second; then the last lag samples through the second only.
+    for (size_t i = 0; i < std::min (numSamples, lag); ++i)
+        writeLower (stepOneHalf (pairAt (i), upperLanes), i);
+
+    for (size_t i = lag; i < numSamples; ++i)
+    {
+        const auto y = step (_mm_movelh_ps (pairAt (i), pairAt (i - lag)));
+        writeLower (y, i);
+        writeUpper (y, i - lag);
     }
 
-    for (size_t s = 0; s < numStages; ++s)
+    for (size_t i = std::max (numSamples, lag); i < numSamples + lag; ++i)
+        writeUpper (stepOneHalf (_mm_movelh_ps (_mm_setzero_ps(), pairAt (i - lag)), lowerLanes), i - lag);
+
+    for (size_t s = 0; s < half; ++s)
     {
         alignas (16) float lanes0[4], lanes1[4];
         _mm_store_ps (lanes0, state0[s]);
@@ -226,8 +296,15 @@ void ModeFilterChain::processTwoChannelsAsLanes (float* first, float* second, si
 
         for (size_t c = 0; c < 2; ++c)
         {
-            auto& state = cascadeState[c][s];
-            state = { lanes0[c], lanes1[c] };
+            cascadeState[c][s] = { lanes0[c], lanes1[c] };
+            cascadeState[c][s + half] = { lanes0[c + 2], lanes1[c + 2] };
+        }
+    }
+
+    for (auto& states : cascadeState)
+    {
+        for (auto& state : states)
+        {
             juce::dsp::util::snapToZero (state[0]);
             juce::dsp::util::snapToZero (state[1]);
         }

@@ -58,7 +58,8 @@ public:
 
     /** Runs the block through high-pass, band 1 to 4 and low-pass, in place; channels beyond the
         prepared ones are left alone. With channelsAsLanes, two channels run side by side in the
-        lanes of one vector register, with the same expressions and the same results to the bit;
+        lanes of one vector register, the first four stages of a sample beside the last four of
+        a sample a few before, with the same expressions and the same results to the bit;
         otherwise one channel after the other. */
     void process (juce::dsp::AudioBlock<float> block, bool channelsAsLanes = true) noexcept;
 
