@@ -45,8 +45,13 @@ int EdgeFadeLayer::keepFor (const Column& column, float cover) noexcept
 
 void EdgeFadeLayer::prepare (const WaveformRaster::Scene& scene)
 {
+    // A scene without fades leaves nothing to lay, whatever the last one had.
     columnNumbers.clear();
     columns.clear();
+    runs.clear();
+    keptBytes.clear();
+    plotBytes.clear();
+    rowCover.clear();
 
     if (! scene.fades)
         return;
@@ -75,10 +80,6 @@ void EdgeFadeLayer::prepare (const WaveformRaster::Scene& scene)
     std::copy (bytes, bytes + bytesPerPixel, plot);
 
     // Rows covered in full take their weights from tables, byte by byte.
-    runs.clear();
-    keptBytes.clear();
-    plotBytes.clear();
-
     for (size_t i = 0; i < columns.size(); ++i)
     {
         if (runs.empty() || runs.back().first + runs.back().count != columnNumbers[i])

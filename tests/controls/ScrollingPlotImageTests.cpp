@@ -290,3 +290,26 @@ TEST (ScrollingPlotImage, TheEdgeFadesStayInPlaceWhileThePictureMoves)
     const auto inside = later.getPixelAt (150, 216 - 30);
     EXPECT_LT (std::abs (edge.getBlue() - plot.getBlue()), std::abs (inside.getBlue() - plot.getBlue()));
 }
+
+TEST (EdgeFadeLayer, ASceneWithoutFadesLaysNothingWhateverTheLastOneHad)
+{
+    Stream stream ({});
+    ScrollingPlotImage::Position position;
+    auto scene = stream.sceneAt (400.0, position);
+
+    std::vector<juce::uint8> row ((size_t) scene.area.getWidth() * 3, 200);
+    const auto untouched = row;
+    const auto middleRow = scene.area.getHeight() / 2;
+
+    EdgeFadeLayer fades;
+    fades.prepare (scene);
+    fades.layOver (row.data(), middleRow, 0, scene.area.getWidth());
+    EXPECT_NE (row, untouched) << "the fades darken the row's ends";
+
+    row = untouched;
+    scene.fades = false;
+    fades.prepare (scene);
+    fades.layOver (row.data(), middleRow, 0, scene.area.getWidth());
+    EXPECT_EQ (row, untouched);
+    EXPECT_TRUE (fades.getColumns().empty());
+}
