@@ -69,6 +69,11 @@ TEST_F (WaveformFixture, AnOpenWindowSwitchesTheFeedBackOnEvery15EmptyFrames)
     const tavo::test::ScopedTestWindow window (*display);
     tavo::test::pumpMessages (50);
 
+    // A slow machine may not have run the window's first frame yet; that frame counts its time
+    // step as a sixtieth of a second whatever the clock says. One frame here makes every later
+    // step the 50 ms the test moves the clock by.
+    frameAfter (50.0);
+
     processor->openEditorCount.store (1);
     processor->displayFeedEnabled.store (false);
 
