@@ -2,6 +2,7 @@
 // temporary folder, so nothing a test does (nor a plug-in it loads) can touch the real preset
 // folder of the user running it.
 
+#include "ShutdownWatchdog.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ int main (int argc, char** argv)
         const juce::ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
         result = RUN_ALL_TESTS();
+        tavo::test::startShutdownWatchdog (60, result);
     }
 
     return result;

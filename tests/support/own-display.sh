@@ -9,9 +9,21 @@
 set -u
 
 display_file="$(mktemp)"
+# Xvfb gets five seconds to end on SIGTERM, then it is killed: a server that stalls on its way
+# out must not hold the test past its result.
 cleanup()
 {
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    if [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null; then
+        for _ in $(seq 1 100); do
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        if kill -0 "$xvfb_pid" 2>/dev/null; then
+            echo "own-display.sh: Xvfb did not end on SIGTERM, killing it" >&2
+            kill -9 "$xvfb_pid" 2>/dev/null
+        fi
+        wait "$xvfb_pid" 2>/dev/null
+    fi
     rm -f "$display_file"
 }
 trap cleanup EXIT
