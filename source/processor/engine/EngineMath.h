@@ -50,10 +50,14 @@ float debleedStrengthDb (float debleed) noexcept;
 /** The crossover frequency in Hz that a "Debleed" setting asks for. */
 float debleedCutHz (float debleed) noexcept;
 
-/** The floored gain of a level in dB: 0 at or below -100 dB. */
+/** The floored gain of a level in dB: 0 at or below -100 dB.
+
+    10^(db / 20) by way of the natural exponential, which the maths library works out in about
+    half the time of the power; the two agree within float rounding. */
 inline float gainFromDb (float db) noexcept
 {
-    return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;
+    constexpr auto nepersPerDecibel = float (2.302585092994045684 / 20.0);
+    return db > -100.0f ? std::exp (db * nepersPerDecibel) : 0.0f;
 }
 
 /** x (0 or more) raised to quarters / 4 by multiplications and square roots: equal to
