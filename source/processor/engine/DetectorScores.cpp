@@ -315,6 +315,69 @@ float likenessScoreBranchless (const ScoreModel& model, const BandFeatures& f) n
     return model.weightedMean ? sum / std::max (model.weightTotal, 1.0e-6f) : sum;
 }
 
+#if TAVO_SSE2_SCORE
+namespace
+{
+    /** The quantity q of the four samples at i. */
+    template <Quantity q>
+    __m128 quantityAt (const SpanFeatures& span, int i) noexcept
+    {
+        const auto at = [i] (const float* values) { return _mm_load_ps (values + i); };
+        const auto ratio = [] (__m128 numerator, __m128 denominator)
+        {
+            return _mm_div_ps (numerator, _mm_max_ps (denominator, _mm_set1_ps (1.0e-9f)));
+        };
+
+        if constexpr (q == Quantity::lowOverHighMid)          return ratio (at (span.low), _mm_add_ps (at (span.high), at (span.mid)));
+        else if constexpr (q == Quantity::lowOverHigh)        return ratio (at (span.low), at (span.high));
+        else if constexpr (q == Quantity::lowOverMid)         return ratio (at (span.low), at (span.mid));
+        else if constexpr (q == Quantity::midOverLow)         return ratio (at (span.mid), at (span.low));
+        else if constexpr (q == Quantity::midOverHigh)        return ratio (at (span.mid), at (span.high));
+        else if constexpr (q == Quantity::highOverLow)        return ratio (at (span.high), at (span.low));
+        else if constexpr (q == Quantity::highOverMid)        return ratio (at (span.high), at (span.mid));
+        else if constexpr (q == Quantity::lowFraction)        return at (span.lowFraction);
+        else if constexpr (q == Quantity::midFraction)        return at (span.midFraction);
+        else if constexpr (q == Quantity::lowPlusMidFraction) return _mm_add_ps (at (span.lowFraction), at (span.midFraction));
+        else if constexpr (q == Quantity::centroid)           return at (span.centroid);
+        else if constexpr (q == Quantity::hiMid)              return at (span.hiMid);
+        else if constexpr (q == Quantity::excess)             return at (span.excess);
+        else                                                  return at (span.decay);
+    }
+
+    /** Adds the weighted value of term t to the score of every sample of the span. A term without
+        a falling ramp skips it: its falling value is always 1, which the minimum leaves out. */
+    template <Quantity q, bool hasFall>
+    void addTerm (const ScoreModel::Lanes& lanes, int t, SpanFeatures& span, int count) noexcept
+    {
+        const auto zero = _mm_setzero_ps();
+        const auto one = _mm_set1_ps (1.0f);
+        const auto riseOffset = _mm_set1_ps (lanes.riseOffset[t]), riseScale = _mm_set1_ps (lanes.riseScale[t]);
+        const auto fallOffset = _mm_set1_ps (lanes.fallOffset[t]), fallScale = _mm_set1_ps (lanes.fallScale[t]);
+        const auto weight = _mm_set1_ps (lanes.weight[t]);
+
+        for (int i = 0; i < count; i += 4)
+        {
+            const auto x = quantityAt<q> (span, i);
+            auto value = _mm_min_ps (_mm_max_ps (_mm_div_ps (_mm_sub_ps (x, riseOffset), riseScale), zero), one);
+
+            if constexpr (hasFall)
+                value = _mm_min_ps (value, _mm_min_ps (_mm_max_ps (_mm_div_ps (_mm_sub_ps (x, fallOffset), fallScale), zero), one));
+
+            _mm_store_ps (span.score + i, _mm_add_ps (_mm_load_ps (span.score + i), _mm_mul_ps (weight, value)));
+        }
+    }
+
+    template <Quantity q>
+    void addTermOf (const ScoreModel& model, int t, SpanFeatures& span, int count) noexcept
+    {
+        if (static_cast<Shape> (model.terms[t].shape) == Shape::trapezoid)
+            addTerm<q, true> (model.lanes, t, span, count);
+        else
+            addTerm<q, false> (model.lanes, t, span, count);
+    }
+} // namespace
+#endif
+
 void likenessScoresOfSpan (const ScoreModel& model, SpanFeatures& span, int count) noexcept
 {
    #if TAVO_SSE2_SCORE
@@ -324,54 +387,37 @@ void likenessScoresOfSpan (const ScoreModel& model, SpanFeatures& span, int coun
         return;
     }
 
-    const auto& lanes = model.lanes;
-    const auto tiny = _mm_set1_ps (1.0e-9f);
-    const auto zero = _mm_setzero_ps();
-    const auto one = _mm_set1_ps (1.0f);
-    const auto meanScale = _mm_set1_ps (std::max (model.weightTotal, 1.0e-6f));
+    // One term after the other over the whole span, each sample's sum in the order of the terms
+    // as the one-sample form adds them.
+    std::fill (span.score, span.score + count, 0.0f);
 
-    for (int i = 0; i < count; i += 4)
+    for (int t = 0; t < model.numTerms; ++t)
     {
-        const auto at = [i] (const float* values) { return _mm_load_ps (values + i); };
-        const auto ratio = [&] (__m128 numerator, __m128 denominator) { return _mm_div_ps (numerator, _mm_max_ps (denominator, tiny)); };
-
-        const auto quantity = [&] (int q)
+        switch (static_cast<Quantity> (model.lanes.quantity[t]))
         {
-            switch (static_cast<Quantity> (q))
-            {
-                case Quantity::lowOverHighMid:     return ratio (at (span.low), _mm_add_ps (at (span.high), at (span.mid)));
-                case Quantity::lowOverHigh:        return ratio (at (span.low), at (span.high));
-                case Quantity::lowOverMid:         return ratio (at (span.low), at (span.mid));
-                case Quantity::midOverLow:         return ratio (at (span.mid), at (span.low));
-                case Quantity::midOverHigh:        return ratio (at (span.mid), at (span.high));
-                case Quantity::highOverLow:        return ratio (at (span.high), at (span.low));
-                case Quantity::highOverMid:        return ratio (at (span.high), at (span.mid));
-                case Quantity::lowFraction:        return at (span.lowFraction);
-                case Quantity::midFraction:        return at (span.midFraction);
-                case Quantity::lowPlusMidFraction: return _mm_add_ps (at (span.lowFraction), at (span.midFraction));
-                case Quantity::centroid:           return at (span.centroid);
-                case Quantity::hiMid:              return at (span.hiMid);
-                case Quantity::excess:             return at (span.excess);
-                case Quantity::decay:              return at (span.decay);
-            }
-
-            return zero;
-        };
-
-        // The terms in their order, as the one-sample form sums them; the terms past numTerms
-        // weigh 0 and leave the sum as it is.
-        auto sum = zero;
-
-        for (int t = 0; t < model.numTerms; ++t)
-        {
-            const auto x = quantity (lanes.quantity[t]);
-            const auto rising  = _mm_div_ps (_mm_sub_ps (x, _mm_set1_ps (lanes.riseOffset[t])), _mm_set1_ps (lanes.riseScale[t]));
-            const auto falling = _mm_div_ps (_mm_sub_ps (x, _mm_set1_ps (lanes.fallOffset[t])), _mm_set1_ps (lanes.fallScale[t]));
-            const auto value = _mm_min_ps (_mm_min_ps (_mm_max_ps (rising, zero), one), _mm_min_ps (_mm_max_ps (falling, zero), one));
-            sum = _mm_add_ps (sum, _mm_mul_ps (_mm_set1_ps (lanes.weight[t]), value));
+            case Quantity::lowOverHighMid:     addTermOf<Quantity::lowOverHighMid> (model, t, span, count); break;
+            case Quantity::lowOverHigh:        addTermOf<Quantity::lowOverHigh> (model, t, span, count); break;
+            case Quantity::lowOverMid:         addTermOf<Quantity::lowOverMid> (model, t, span, count); break;
+            case Quantity::midOverLow:         addTermOf<Quantity::midOverLow> (model, t, span, count); break;
+            case Quantity::midOverHigh:        addTermOf<Quantity::midOverHigh> (model, t, span, count); break;
+            case Quantity::highOverLow:        addTermOf<Quantity::highOverLow> (model, t, span, count); break;
+            case Quantity::highOverMid:        addTermOf<Quantity::highOverMid> (model, t, span, count); break;
+            case Quantity::lowFraction:        addTermOf<Quantity::lowFraction> (model, t, span, count); break;
+            case Quantity::midFraction:        addTermOf<Quantity::midFraction> (model, t, span, count); break;
+            case Quantity::lowPlusMidFraction: addTermOf<Quantity::lowPlusMidFraction> (model, t, span, count); break;
+            case Quantity::centroid:           addTermOf<Quantity::centroid> (model, t, span, count); break;
+            case Quantity::hiMid:              addTermOf<Quantity::hiMid> (model, t, span, count); break;
+            case Quantity::excess:             addTermOf<Quantity::excess> (model, t, span, count); break;
+            case Quantity::decay:              addTermOf<Quantity::decay> (model, t, span, count); break;
         }
+    }
 
-        _mm_store_ps (span.score + i, model.weightedMean ? _mm_div_ps (sum, meanScale) : sum);
+    if (model.weightedMean)
+    {
+        const auto meanScale = _mm_set1_ps (std::max (model.weightTotal, 1.0e-6f));
+
+        for (int i = 0; i < count; i += 4)
+            _mm_store_ps (span.score + i, _mm_div_ps (_mm_load_ps (span.score + i), meanScale));
     }
    #else
     for (int i = 0; i < count; ++i)

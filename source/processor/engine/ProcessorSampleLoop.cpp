@@ -110,6 +110,11 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     const auto dotPair = fast ? tavo::fastestDotPair() : tavo::dotPairInOrder;
     const auto allowedValue = mixing ? 0.35f : 0.25f;
 
+    // The low band's periodicity is measured between chunks, so its factor in the score is the
+    // same for every sample of this one.
+    const auto periodicityMeasured = detector.periodicityMode == mode;
+    const auto periodicityOfChunk = periodicityMeasured ? periodicityFactor (mode, mixing, detector.periodicity) : 1.0f;
+
     // Above threshold + 18 dB "over" is 1 and a hit strong, whatever the exact level: the fast form
     // takes no logarithm there. The margin lies far beyond the logarithm's rounding.
     const auto fullOverLevel = fast ? 1.001f * gainFromDb (k.thrDb + 18.0f) : std::numeric_limits<float>::max();
@@ -265,9 +270,8 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     auto score = features.score[j];
 
                     auto periodic = 1.0f;
-                    if ((envAbove || (d.onsetCandidate && detEnv > k.gThrM6) || fastEnv > k.gThrM2)
-                         && detector.periodicityMode == mode)
-                        periodic = periodicityFactor (mode, mixing, detector.periodicity);
+                    if (periodicityMeasured && (envAbove || (d.onsetCandidate && detEnv > k.gThrM6) || fastEnv > k.gThrM2))
+                        periodic = periodicityOfChunk;
 
                     score = (1.0f - periodicityWeight[mode]) * score + periodicityWeight[mode] * periodic;
 
