@@ -389,7 +389,8 @@ void likenessScoresOfSpan (const ScoreModel& model, SpanFeatures& span, int coun
 
     // One term after the other over the whole span, each sample's sum in the order of the terms
     // as the one-sample form adds them.
-    std::fill (span.score, span.score + count, 0.0f);
+    // The loops run over whole groups of four, so the last group's spare values start at 0 too.
+    std::fill (span.score, span.score + ((count + 3) & ~3), 0.0f);
 
     for (int t = 0; t < model.numTerms; ++t)
     {
