@@ -109,12 +109,19 @@ void openWindowMessageThread (benchmark::State& state)
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
 
+        // The window's display-synchronised frames: as many as the screen refreshes, or JUCE's
+        // fallback of 100 a second where the display reports no refresh rate (Xvfb).
+        int frames = 0;
+        const juce::VBlankAttachment frameCounter (editor.get(), [&frames] { ++frames; });
+
         RealTimeAudio audio (*processor);
         tavo::bench::MessageThreadMeter meter;
+        frames = 0;
         audio.start (audioSeconds);
         meter.runUntil (audio.finishedFlag());
         audio.stop();
         meter.report (state, audioSeconds);
+        state.counters["frames_per_s"] = frames / audioSeconds;
 
         editor.reset();
         processor->releaseResources();
