@@ -153,6 +153,50 @@ TEST (ProcessorCore, PollsTheAudioThreadOnlyOnceBuiltAndUntilTakenApart)
     EXPECT_TRUE (processor.isPollingAudioThreadNotices());
 }
 
+// A caller awake for something else (a window's frames) runs the check when the last one is old
+// enough and starts the interval again, so the timer does not wake the thread by itself.
+TEST (ProcessorCore, ChecksInPassingKeepThePollersOwnTimerQuiet)
+{
+    bool inPassing = false;
+    int checksInPassing = 0, checksFromTheTimer = 0;
+    MessageThreadPoller poller ([&]
+    {
+        ++(inPassing ? checksInPassing : checksFromTheTimer);
+    });
+
+    const auto checkInPassing = [&] (int gapMs)
+    {
+        inPassing = true;
+        poller.checkInPassing (gapMs);
+        inPassing = false;
+    };
+
+    checkInPassing (30);
+    EXPECT_EQ (checksInPassing, 0) << "a stopped poller checks nothing";
+
+    poller.start (1000);
+    checkInPassing (30);
+    EXPECT_EQ (checksInPassing, 1);
+    checkInPassing (30);
+    EXPECT_EQ (checksInPassing, 1) << "too soon after the last check";
+
+    // Frames every 20 ms for 2.5 s: the 1 s interval keeps starting again, so the timer never
+    // gets its turn.
+    const auto end = juce::Time::getMillisecondCounter() + 2500;
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        pumpMessages (20);
+        checkInPassing (30);
+    }
+
+    EXPECT_EQ (checksFromTheTimer, 0);
+    EXPECT_GE (checksInPassing, 10);
+
+    // Without frames the timer takes over again.
+    EXPECT_TRUE (pumpUntil ([&] { return checksFromTheTimer > 0; }));
+}
+
 /** Counts the latency changes the host is told about. */
 struct LatencyChangeCounter final : juce::AudioProcessorListener
 {

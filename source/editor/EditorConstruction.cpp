@@ -280,11 +280,13 @@ TAVOAPAudioProcessorEditor::TAVOAPAudioProcessorEditor (TAVOAPAudioProcessor& p)
 
     setSize (editorWidth, editorHeight);
     processor.noteEditorOpened();
+    noticesOnFrames = std::make_unique<juce::VBlankAttachment> (this, [this] { processor.takeAudioThreadNoticesInPassing(); });
 }
 
 TAVOAPAudioProcessorEditor::~TAVOAPAudioProcessorEditor()
 {
     isBeingDestroyed = true;
+    noticesOnFrames.reset();
     processor.noteEditorClosed();
 
     cancelOwnAnimations();

@@ -285,6 +285,10 @@ private:
     std::unique_ptr<ZorvikHitboxLNF> hitboxLookAndFeel;
     std::atomic<bool> isBeingDestroyed { false };
 
+    /** On each of the window's display frames the processor takes the audio thread's notices if
+        they are due, so its poll does not wake the message thread once more between the frames. */
+    std::unique_ptr<juce::VBlankAttachment> noticesOnFrames;
+
     BarButton presetDisplayButton { "Default", montserratMediumOptions (17.0f) };
     BarButton previousPresetButton { "<", montserratMediumOptionsNoFallback (18.0f) },
               nextPresetButton { ">", montserratMediumOptionsNoFallback (18.0f) },

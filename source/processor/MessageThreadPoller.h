@@ -32,13 +32,38 @@ public:
     void stop()                     { stopTimer(); }
     bool isRunning() const noexcept { return isTimerRunning(); }
 
+    /** For a caller on the message thread that is awake for something else (a window's frame):
+        runs the check now when the last one is at least `minimumGapMs` old, and starts the
+        interval again from here. While such calls come more often than the interval, the timer
+        never wakes the thread by itself. Nothing while the poller is stopped. */
+    void checkInPassing (int minimumGapMs)
+    {
+        if (! isTimerRunning())
+            return;
+
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (now - lastCheckMs < static_cast<juce::uint32> (minimumGapMs))
+            return;
+
+        startTimer (getTimerInterval());
+        runCheck (now);
+    }
+
 private:
     void timerCallback() override
     {
+        runCheck (juce::Time::getMillisecondCounter());
+    }
+
+    void runCheck (juce::uint32 now)
+    {
+        lastCheckMs = now;
         check();
     }
 
     const std::function<void()> check;
+    juce::uint32 lastCheckMs = 0;
 
     JUCE_DECLARE_NON_COPYABLE (MessageThreadPoller)
 };

@@ -114,6 +114,11 @@ public:
         refresh): from the end of construction to the start of destruction. */
     bool isPollingAudioThreadNotices() const noexcept   { return audioThreadNotices.isRunning(); }
 
+    /** Message thread, from an open window's frames: takes the audio thread's notices while the
+        thread is awake anyway, at most every audioThreadPassingGapMs, so that the poll's own
+        timer does not wake it between the frames. */
+    void takeAudioThreadNoticesInPassing()              { audioThreadNotices.checkInPassing (audioThreadPassingGapMs); }
+
     //==============================================================================
     // Tuning table.
     TuningTable tuning;
@@ -368,6 +373,8 @@ private:
     // thread (between an open window's frames, too), so it runs no more often than a notice of a
     // latency change or a learned hit needs: 20 times a second.
     static constexpr int audioThreadPollIntervalMs = 50;
+    // Well below the interval, so that frames 10 to 17 ms apart always get in before the timer.
+    static constexpr int audioThreadPassingGapMs = 30;
     MessageThreadPoller audioThreadNotices { [this] { takeAudioThreadNotices(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TAVOAPAudioProcessor)
