@@ -369,11 +369,12 @@ private:
     void takeAudioThreadNotices();
 
     // Started at the end of the constructor and stopped at the start of the destructor, so that
-    // it never runs on a half-built or half-destroyed processor. Every check wakes the message
-    // thread (between an open window's frames, too), so it runs no more often than a notice of a
-    // latency change or a learned hit needs: 20 times a second.
+    // it never runs on a half-built or half-destroyed processor. Every check of its own wakes the
+    // message thread, so it runs no more often than a notice of a latency change or a learned hit
+    // needs: 20 times a second. An open window's frames, which wake the thread anyway, check at
+    // most every audioThreadPassingGapMs and so keep the timer from firing between them; the gap
+    // is well below the interval, so that frames 10 to 17 ms apart always get in first.
     static constexpr int audioThreadPollIntervalMs = 50;
-    // Well below the interval, so that frames 10 to 17 ms apart always get in before the timer.
     static constexpr int audioThreadPassingGapMs = 30;
     MessageThreadPoller audioThreadNotices { [this] { takeAudioThreadNotices(); } };
 
