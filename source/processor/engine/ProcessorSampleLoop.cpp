@@ -60,12 +60,12 @@ namespace
 
     /** What the decision pass hands the debleed pass about each sample of a span: the gate's
         gain, whether the debleed stage fires, how far the detector is over its loud level, whether
-        the hit is strong, and the cymbal envelope. */
+        the hit is strong, the cymbal envelope, and the sidechain's envelope above 2 kHz. */
     struct SpanTrace
     {
         static constexpr int length = SpanFeatures::length;
 
-        float gain[length], over[length], cymbal[length];
+        float gain[length], over[length], cymbal[length], hfEnvelope[length];
         bool fire[length], strongHit[length];
     };
 
@@ -175,6 +175,33 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         features.onset[j] = inDelta > k.riseThreshold && inLevel + 1.0e-20f > k.gOnsetFloor;
     };
 
+    // The debleed stage's envelope of the sidechain above 2 kHz depends on nothing else, so it
+    // runs in the decision pass, where its chain of steps overlaps the detector's.
+    auto sidechainHf = debleed.hfEnvelope;
+
+    const auto followHighFrequencies = [&] (int i, int j)
+    {
+        const auto s0 = sc0[i];
+        const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
+        float hf[2];
+
+        if (bandLanes)
+        {
+            lanes->senseHighFrequencies (s0, mono ? s0 : s1, hf);
+        }
+        else
+        {
+            hf[0] = debleedFilters.hfSense[0].processSample (s0);
+            hf[1] = debleedFilters.hfSense[1].processSample (mono ? s0 : s1);
+        }
+
+        const auto hf0 = std::abs (hf[0]);
+        const auto hf1 = std::abs (hf[1]);
+        const auto hfValue = mono ? std::max (hf0, hf1) : (hf0 + hf1) * 0.5f;
+        follow (sidechainHf, hfValue, k.e2, k.holdCoefficient);
+        trace.hfEnvelope[j] = sidechainHf;
+    };
+
     for (int start = 0; start < n; start += SpanTrace::length)
     {
         const auto end = std::min (n, start + SpanTrace::length);
@@ -188,6 +215,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             {
                 const auto j = i - start;
                 measureLevels (i, j);
+                followHighFrequencies (i, j);
 
                 const auto x0 = ch0[i];
                 const auto x1 = ch1 != nullptr ? ch1[i] : 0.0f;
@@ -239,7 +267,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 const auto j = i - start;
 
                 if (mode == 0)
+                {
                     measureLevels (i, j);
+                    followHighFrequencies (i, j);
+                }
 
                 Decision d;
                 d.inLevel = features.inLevel[j];
@@ -487,7 +518,6 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         auto debleedReleaseLength = debleed.debleedReleaseLength;
         auto levelGain = debleed.levelGain;
         auto debleedReleaseGain = debleed.debleedReleaseGain;
-        auto hfEnvelope = debleed.hfEnvelope;
         auto debleedEnvelope = debleed.debleedEnvelope;
         auto firRingIndex = debleed.firRingIndex;
 
@@ -503,8 +533,6 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             if (engineActive)
             {
                 const auto j = i - start;
-                const auto s0 = sc0[i];
-                const auto s1 = sc1 != nullptr ? sc1[i] : 0.0f;
 
                 if (debleedActive)
                 {
@@ -611,23 +639,8 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 debleedReleaseGain = rg;
 
                 //==============================================================================
-                // High-frequency envelope of the sidechain and the level-dependent gain.
-                float hf[2];
-
-                if (bandLanes)
-                {
-                    lanes->senseHighFrequencies (s0, mono ? s0 : s1, hf);
-                }
-                else
-                {
-                    hf[0] = debleedFilters.hfSense[0].processSample (s0);
-                    hf[1] = debleedFilters.hfSense[1].processSample (mono ? s0 : s1);
-                }
-
-                const auto hf0 = std::abs (hf[0]);
-                const auto hf1 = std::abs (hf[1]);
-                const auto hfValue = mono ? std::max (hf0, hf1) : (hf0 + hf1) * 0.5f;
-                follow (hfEnvelope, hfValue, k.e2, k.holdCoefficient);
+                // The level-dependent gain, from the high-frequency envelope of the sidechain.
+                const auto hfEnvelope = trace.hfEnvelope[j];
 
                 if (debleedHold >= 1)
                 {
@@ -744,10 +757,12 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         debleed.debleedReleaseLength = debleedReleaseLength;
         debleed.levelGain = levelGain;
         debleed.debleedReleaseGain = debleedReleaseGain;
-        debleed.hfEnvelope = hfEnvelope;
         debleed.debleedEnvelope = debleedEnvelope;
         debleed.firRingIndex = firRingIndex;
     }
+
+    if (engineActive)
+        debleed.hfEnvelope = sidechainHf;
 
     // In stereo the second channel's gate is the first one's; the loop reads only the first.
     if (engineActive && ! mono)
