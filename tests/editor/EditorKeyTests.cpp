@@ -228,8 +228,11 @@ TEST_F (KeyFixture, TheShortcutsButtonSwitchesThemOffAndShowsTheOffColours)
 TEST_F (KeyFixture, LettersTypedIntoAKnobsValueFieldAreText)
 {
     auto& knob = Probe::reductionKnob (*editor);
+    // A double click opens the value field. The two clicks go in back to back: with the messages
+    // of the first delivered in between, a slow run (the sanitizer's) can let the double-click
+    // time run out.
+    clickAt (centreOf (knob), false);
     clickAt (centreOf (knob));
-    clickAt (centreOf (knob));                      // a double click opens the value field
 
     auto* label = knob.getInlineEditor();
     ASSERT_NE (label, nullptr);
