@@ -376,6 +376,49 @@ TEST (EngineForm, SidechainStageInLanesEqualsTheStageOneChannelAtATime)
     EXPECT_EQ (lanesLow, plainLow);
 }
 
+TEST (EngineForm, SidechainStageWithOneBoostForARunEqualsThatBoostPerSample)
+{
+    // With its smoothers settled the engine hands a whole chunk over with a single boost (a step
+    // of 0): every output and the transient stage's low parts must be those of the same boost
+    // given sample by sample.
+    constexpr int numSamples = 777;
+    SidechainCutFilters single, perSample;
+    std::array<float, 2> singleLow { 0.05f, -0.1f }, perSampleLow = singleLow;
+    juce::Random random (17);
+
+    for (auto* filters : { &single, &perSample })
+    {
+        filters->prepare (48000.0);
+        filters->updateCutoffs (60.0f, 9000.0f);
+    }
+
+    std::vector<float> a0 (numSamples), a1 (numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        a0[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+        a1[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+    }
+
+    auto b0 = a0, b1 = a1;
+    const auto boost = 2.5f;
+    const std::vector<float> boosts (numSamples, boost);
+
+    single.processTwoChannelsAsLanes (a0.data(), a1.data(), numSamples, &boost, 0.97f, singleLow, 0);
+
+    for (int start = 0; start < numSamples; start += 8)
+        perSample.processTwoChannelsAsLanes (b0.data() + start, b1.data() + start, std::min (8, numSamples - start),
+                                             boosts.data() + start, 0.97f, perSampleLow);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        ASSERT_EQ (a0[(size_t) i], b0[(size_t) i]) << "channel 0, sample " << i;
+        ASSERT_EQ (a1[(size_t) i], b1[(size_t) i]) << "channel 1, sample " << i;
+    }
+
+    EXPECT_EQ (singleLow, perSampleLow);
+}
+
 TEST (EngineForm, SampleLoopFiltersInLanesEqualTheFiltersOneAtATime)
 {
     if (! SampleLoopLanes::available)

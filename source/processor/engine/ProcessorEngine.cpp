@@ -345,6 +345,17 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
 
     if (fast && channels == 2)
     {
+        // With the three smoothers settled the cut-offs and the boost stay where they are for the
+        // whole chunk, so it goes through in one run.
+        if (! hpfSmoother.isSmoothing() && ! lpfSmoother.isSmoothing() && ! transientSmoother.isSmoothing())
+        {
+            const auto next = nextSmoothed();
+            sidechainCutFilters.updateCutoffs (next.hpf, next.lpf);
+            sidechainCutFilters.processTwoChannelsAsLanes (sidechainBuffer.getWritePointer (0), sidechainBuffer.getWritePointer (1),
+                                                           n, &next.boost, a, transientLow, 0);
+            return;
+        }
+
         // Runs of samples between two cut-off moves go through both channels at once.
         for (int start = 0; start < n;)
         {

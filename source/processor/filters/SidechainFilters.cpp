@@ -53,7 +53,7 @@ bool SidechainCutFilters::updateCutoffs (float highPassHz, float lowPassHz) noex
 }
 
 void SidechainCutFilters::processTwoChannelsAsLanes (float* first, float* second, int numSamples, const float* boosts,
-                                                     float a, std::array<float, 2>& transientLow) noexcept
+                                                     float a, std::array<float, 2>& transientLow, int boostStep) noexcept
 {
    #if TAVO_FILTER_LANES
     // Both channels' filters share their design: updateCutoffs moves them together.
@@ -67,7 +67,7 @@ void SidechainCutFilters::processTwoChannelsAsLanes (float* first, float* second
     {
         const auto x = tavo::lanePair (first[i], second[i]);
         low = _mm_add_ps (_mm_mul_ps (coefficient, low), _mm_mul_ps (complement, x));
-        const auto shaped = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (x, low), _mm_set1_ps (boosts[i])), low);
+        const auto shaped = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (x, low), _mm_set1_ps (boosts[i * boostStep])), low);
         const auto y = lowPass.process (highPass.process (shaped).highPass).lowPass;
 
         first[i] = _mm_cvtss_f32 (y);
@@ -87,7 +87,7 @@ void SidechainCutFilters::processTwoChannelsAsLanes (float* first, float* second
             const auto x = channels[c][i];
             transientLow[(size_t) c] = a * transientLow[(size_t) c] + (1.0f - a) * x;
             const auto lowPart = transientLow[(size_t) c];
-            channels[c][i] = processSample (c, (x - lowPart) * boosts[i] + lowPart);
+            channels[c][i] = processSample (c, (x - lowPart) * boosts[i * boostStep] + lowPart);
         }
     }
    #endif

@@ -35,10 +35,10 @@ public:
     /** The sidechain's transient stage and then the high-pass and the low-pass, for both channels
         at once in the lanes of one vector register, with the expressions of the one-channel forms
         and the same results to the bit: transientLow := a x transientLow + (1 - a) x input, then
-        (input - transientLow) x boost + transientLow into the filters. In place; one boost per
-        sample. */
+        (input - transientLow) x boost + transientLow into the filters. In place; sample i takes
+        the boost boosts[i x boostStep], so a step of 0 gives every sample the first one. */
     void processTwoChannelsAsLanes (float* first, float* second, int numSamples, const float* boosts, float a,
-                                    std::array<float, 2>& transientLow) noexcept;
+                                    std::array<float, 2>& transientLow, int boostStep = 1) noexcept;
 
     std::array<tavo::TptFilter, 2> sidechainHighPass, sidechainLowPass;
     float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;
