@@ -5,6 +5,7 @@
 #include "processor/engine/TailLength.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -98,6 +99,44 @@ TEST (Decibels, FlooredGain)
     EXPECT_EQ (tavo::gainFromDb (-120.0f), 0.0f);
     EXPECT_NEAR (tavo::gainFromDb (-6.0f), 0.501187f, 1.0e-5f);
     EXPECT_NEAR (tavo::gainFromDb (0.0f), 1.0f, 1.0e-7f);
+}
+
+// The debleed stage's level curve r^(3.5 h) and its floor of -18 h dB cross near r = 0.553 for
+// every h; the engine's fast form works out only the larger of the two below 0.545 and above
+// 0.561. The maximum must take the same one there, through the functions' rounding, for the
+// smallest h the stage uses (just over 1e-5) up to the largest, and for the exponents in whole
+// quarters that the fast form takes by square roots.
+TEST (DebleedCurves, CurveOrFloorIsDecidedAwayFromTheirCrossing)
+{
+    std::vector<float> hs { 1.0001e-5f, 3.0e-5f, 1.0e-4f, 1.0e-3f, 0.01f, 0.1f, 0.37f, 0.5f, 0.83f, 1.0f };
+
+    for (int q = 1; q <= 14; ++q)
+        hs.push_back (float (q) / 14.0f);
+
+    for (const auto h : hs)
+    {
+        const auto floor = tavo::gainFromDb (-18.0f * h);
+        const auto quarters = int (std::lround (14.0f * h));
+        const auto wholeQuarters = std::abs (14.0f * h - float (quarters)) < 1.0e-6f;
+
+        for (int step = 0; step <= 20000; ++step)
+        {
+            const auto r = 1.0e-6f + (1.0f - 1.0e-6f) * float (step) / 20000.0f;
+
+            if (r > 0.545f && r < 0.561f)
+                continue;
+
+            const auto byPow = std::pow (r, 3.5f * h);
+            const auto expected = r <= 0.545f ? floor : byPow;
+            ASSERT_EQ (std::max (byPow, floor), expected) << "h " << h << ", r " << r;
+
+            if (wholeQuarters)
+            {
+                const auto byRoots = tavo::quarterPower (r, quarters);
+                ASSERT_EQ (std::max (byRoots, floor), r <= 0.545f ? floor : byRoots) << "h " << h << ", r " << r;
+            }
+        }
+    }
 }
 
 } // namespace

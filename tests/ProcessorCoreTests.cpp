@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace
@@ -157,11 +158,26 @@ TEST (ProcessorCore, PollsTheAudioThreadOnlyOnceBuiltAndUntilTakenApart)
 // enough and starts the interval again, so the timer does not wake the thread by itself.
 TEST (ProcessorCore, ChecksInPassingKeepThePollersOwnTimerQuiet)
 {
+    constexpr juce::uint32 intervalMs = 1000;
     bool inPassing = false;
     int checksInPassing = 0, checksFromTheTimer = 0;
+    juce::uint32 lastCheckMs = 0, shortestGapBeforeATimerCheck = std::numeric_limits<juce::uint32>::max();
+
     MessageThreadPoller poller ([&]
     {
-        ++(inPassing ? checksInPassing : checksFromTheTimer);
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (inPassing)
+        {
+            ++checksInPassing;
+        }
+        else
+        {
+            ++checksFromTheTimer;
+            shortestGapBeforeATimerCheck = std::min (shortestGapBeforeATimerCheck, now - lastCheckMs);
+        }
+
+        lastCheckMs = now;
     });
 
     const auto checkInPassing = [&] (int gapMs)
@@ -174,14 +190,15 @@ TEST (ProcessorCore, ChecksInPassingKeepThePollersOwnTimerQuiet)
     checkInPassing (30);
     EXPECT_EQ (checksInPassing, 0) << "a stopped poller checks nothing";
 
-    poller.start (1000);
+    poller.start ((int) intervalMs);
     checkInPassing (30);
     EXPECT_EQ (checksInPassing, 1);
-    checkInPassing (30);
+    checkInPassing (60000);
     EXPECT_EQ (checksInPassing, 1) << "too soon after the last check";
 
-    // Frames every 20 ms for 2.5 s: the 1 s interval keeps starting again, so the timer never
-    // gets its turn.
+    // Frames every 20 ms for 2.5 s: each check in passing starts the 1 s interval again, so the
+    // timer gets its turn only after a whole interval without one (which a loaded machine may
+    // cause by stalling this thread).
     const auto end = juce::Time::getMillisecondCounter() + 2500;
 
     while (juce::Time::getMillisecondCounter() < end)
@@ -190,11 +207,18 @@ TEST (ProcessorCore, ChecksInPassingKeepThePollersOwnTimerQuiet)
         checkInPassing (30);
     }
 
-    EXPECT_EQ (checksFromTheTimer, 0);
     EXPECT_GE (checksInPassing, 10);
 
-    // Without frames the timer takes over again.
-    EXPECT_TRUE (pumpUntil ([&] { return checksFromTheTimer > 0; }));
+    if (checksFromTheTimer > 0)
+    {
+        EXPECT_GE (shortestGapBeforeATimerCheck, intervalMs - 50) << "the timer checked while frames kept coming";
+    }
+
+    // Without frames the timer takes over again, an interval after the last check.
+    const auto timerChecksBefore = checksFromTheTimer;
+    shortestGapBeforeATimerCheck = std::numeric_limits<juce::uint32>::max();
+    EXPECT_TRUE (pumpUntil ([&] { return checksFromTheTimer > timerChecksBefore; }));
+    EXPECT_GE (shortestGapBeforeATimerCheck, intervalMs - 50);
 }
 
 /** Counts the latency changes the host is told about. */

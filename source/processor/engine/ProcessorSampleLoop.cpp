@@ -659,10 +659,23 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     if (hfEnvelope < thrHf)
                     {
                         const auto r = juce::jlimit (1.0e-6f, 1.0f, hfEnvelope / std::max (thrHf, 1.0e-6f));
-                        const auto levelFloor = atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow);
-                        const auto quarters = atRest ? k.levelPowerQuartersAtRest : -1;
-                        const auto curve = fast && quarters >= 0 ? quarterPower (r, quarters) : std::pow (r, 3.5f * hfNow);
-                        target = std::max (curve, levelFloor);
+                        const auto levelFloor = [&] { return atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow); };
+                        const auto curve = [&]
+                        {
+                            const auto quarters = atRest ? k.levelPowerQuartersAtRest : -1;
+                            return fast && quarters >= 0 ? quarterPower (r, quarters) : std::pow (r, 3.5f * hfNow);
+                        };
+
+                        // The curve r^(3.5 h) and the floor -18 h dB cross at r = 10^(-18/70), about
+                        // 0.5532, for every h. Away from there the fast form works out only the one
+                        // the maximum takes: from 0.545 and 0.561 the two lie at least eight rounding
+                        // steps apart for the smallest h that gets here (1e-5), more for larger ones.
+                        if (fast && r <= 0.545f)
+                            target = levelFloor();
+                        else if (fast && r >= 0.561f)
+                            target = curve();
+                        else
+                            target = std::max (curve(), levelFloor());
                     }
 
                     const auto c = target <= levelGain ? k.holdCoefficient : k.e2;
