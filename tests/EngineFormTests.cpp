@@ -549,21 +549,27 @@ TEST_P (EngineFormEquivalence, SameHitDecisionsAndOutputWithinFloatRounding)
                                      { "Debleed", c.debleed }, { "Threshold", -30.0f }, { "Reduction", -120.0f },
                                      { "Tail", 60.0f }, { "Hold", 10.0f } };
 
-    EngineRig fast (fs, values, 512), plain (fs, values, 512);
+    // The fast form as this CPU runs it (with AVX2 and FMA where it has them), the fast form kept
+    // to the x86-64 baseline, and the plain form.
+    EngineRig fast (fs, values, 512), baseline (fs, values, 512), plain (fs, values, 512);
+    baseline.processor->baselineInstructions.store (true);
     plain.processor->plainEngineForm.store (true);
 
-    for (auto* rig : { &fast, &plain })
+    for (auto* rig : { &fast, &baseline, &plain })
         rig->processor->debleedLiveMode.store (c.liveCrossover);
 
     const auto input = makeDrumSession (fs, c.numChannels);
 
     // Blocks of 300 samples, so that look-ahead scans are cut at block ends.
     const auto fastOut = fast.run (input, 300);
+    const auto baselineOut = baseline.run (input, 300);
     const auto plainOut = plain.run (input, 300);
 
     for (int ch = 0; ch < c.numChannels; ++ch)
+    for (const auto* fastForm : { &fastOut, &baselineOut })
     {
-        const auto& f = fastOut[(size_t) ch];
+        SCOPED_TRACE (fastForm == &fastOut ? "the fast form" : "the fast form on the baseline");
+        const auto& f = (*fastForm)[(size_t) ch];
         const auto& p = plainOut[(size_t) ch];
         const auto level = peak (p, 0, (int) p.size());
 

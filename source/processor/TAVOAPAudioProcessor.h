@@ -237,6 +237,9 @@ public:
         and every power through std::pow. The fast form, the default, gives the same hit decisions
         and the same output within float rounding; tests compare the two. */
     std::atomic<bool> plainEngineForm { false };
+    /** Keeps the fast form to the x86-64 baseline even where the CPU has AVX2 and FMA, with which
+        it otherwise runs its sample loop. Tests compare both with the plain form. */
+    std::atomic<bool> baselineInstructions { false };
     std::atomic<bool> displayFeedEnabled { false };
     std::atomic<int> openEditorCount { 0 };
 
@@ -319,6 +322,9 @@ private:
     void runSampleLoop (juce::AudioBuffer<float>& chunk, const tavo::ChunkConstants& constants,
                         const float* sidechain0, const float* sidechain1,
                         bool engineActive, bool displayStaged) noexcept;
+    void runFastSampleLoopWithAvx2 (juce::AudioBuffer<float>& chunk, const tavo::ChunkConstants& constants,
+                                    const float* sidechain0, const float* sidechain1,
+                                    bool engineActive, bool displayStaged) noexcept;
     void writeDelayedDry (juce::AudioBuffer<float>& buffer) noexcept;
     void rescaleDryDelay (float gain) noexcept;
 

@@ -1,5 +1,6 @@
 #include "processor/TAVOAPAudioProcessor.h"
 #include "processor/engine/EngineMath.h"
+#include "processor/filters/DotKernels.h"
 
 #include <cmath>
 
@@ -509,7 +510,9 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
 
     updateCrossover (constants.crossoverHz, n);
 
-    if (fast)
+    if (fast && tavo::hasAvx2AndFma() && ! baselineInstructions.load (std::memory_order_relaxed))
+        runFastSampleLoopWithAvx2 (chunk, constants, sidechain0, sidechain1, engineActive, displayStaged);
+    else if (fast)
         runSampleLoop<true> (chunk, constants, sidechain0, sidechain1, engineActive, displayStaged);
     else
         runSampleLoop<false> (chunk, constants, sidechain0, sidechain1, engineActive, displayStaged);

@@ -782,6 +782,24 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         gates[1] = gates[0];
 }
 
+// The fast form compiled once more for CPUs with AVX2 and FMA: the loop's running values are chains
+// of multiplies and adds from one sample to the next, which fused multiply-adds make shorter.
+// Everything the loop inlines is compiled here with those instructions; what it calls stays the
+// baseline's.
+#if defined (__x86_64__) && defined (__GNUC__)
+ #define TAVO_WITH_AVX2_AND_FMA __attribute__ ((target ("avx2,fma"), flatten))
+#else
+ #define TAVO_WITH_AVX2_AND_FMA
+#endif
+
+TAVO_WITH_AVX2_AND_FMA
+void TAVOAPAudioProcessor::runFastSampleLoopWithAvx2 (juce::AudioBuffer<float>& chunk, const ChunkConstants& k,
+                                                      const float* sc0, const float* sc1,
+                                                      bool engineActive, bool displayStaged) noexcept
+{
+    runSampleLoop<true> (chunk, k, sc0, sc1, engineActive, displayStaged);
+}
+
 template void TAVOAPAudioProcessor::runSampleLoop<true> (juce::AudioBuffer<float>&, const ChunkConstants&, const float*,
                                                          const float*, bool, bool) noexcept;
 template void TAVOAPAudioProcessor::runSampleLoop<false> (juce::AudioBuffer<float>&, const ChunkConstants&, const float*,

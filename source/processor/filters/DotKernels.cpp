@@ -196,20 +196,22 @@ namespace
         }
     }
 
-    bool hasAvx2AndFma() noexcept
+    bool cpuHasAvx2AndFma() noexcept
     {
         __builtin_cpu_init();
         return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
     }
 
     // Chosen when the library loads, long before an audio thread asks.
-    const DotPairFunction chosenDotPair = hasAvx2AndFma() ? dotPairAvx2 : dotPairSse2;
-    const FirRunFunction chosenFirRun = hasAvx2AndFma() ? firRunAvx2 : firRunSse2;
+    const bool avx2AndFma = cpuHasAvx2AndFma();
+    const DotPairFunction chosenDotPair = avx2AndFma ? dotPairAvx2 : dotPairSse2;
+    const FirRunFunction chosenFirRun = avx2AndFma ? firRunAvx2 : firRunSse2;
 } // namespace
 
 DotPairFunction fastestDotPair() noexcept    { return chosenDotPair; }
 FirRunFunction fastestFirRun() noexcept      { return chosenFirRun; }
 FirRunFunction baselineFirRun() noexcept     { return firRunSse2; }
+bool hasAvx2AndFma() noexcept                { return avx2AndFma; }
 
 #else
 
@@ -232,6 +234,7 @@ namespace
 DotPairFunction fastestDotPair() noexcept    { return dotPairInOrder; }
 FirRunFunction fastestFirRun() noexcept      { return firRunInOrder; }
 FirRunFunction baselineFirRun() noexcept     { return firRunInOrder; }
+bool hasAvx2AndFma() noexcept                { return false; }
 
 #endif
 

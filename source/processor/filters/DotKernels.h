@@ -27,4 +27,7 @@ FirRunFunction fastestFirRun() noexcept;
 /** The form every x86-64 CPU runs (four outputs at a time in SSE2), whatever this CPU has. */
 FirRunFunction baselineFirRun() noexcept;
 
+/** True where the CPU has AVX2 and FMA (checked once, when the library loads). */
+bool hasAvx2AndFma() noexcept;
+
 } // namespace tavo
