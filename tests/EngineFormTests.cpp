@@ -64,12 +64,19 @@ TEST (EngineForm, SpanFeaturesInLanesEqualTheSampleBySampleFeatures)
 {
     // A span that is not a whole number of lane groups, with silent bands, bands far apart in
     // level and envelopes on both sides of each other: every feature, the excess, the crack and
-    // the likeness score of each sample must be the same to the last bit in both forms.
+    // the likeness score of each sample must be the same to the last bit in both forms. Lanes of
+    // four (the x86-64 baseline) and, where the CPU has AVX, of eight.
     juce::Random random (23);
     constexpr int count = 253;
     auto lanes = std::make_unique<tavo::SpanFeatures>();
     auto plain = std::make_unique<tavo::SpanFeatures>();
 
+    std::vector<tavo::SpanLanes> laneForms { tavo::SpanLanes::four };
+
+    if (tavo::hasAvx2AndFma())
+        laneForms.push_back (tavo::SpanLanes::eight);
+
+    for (const auto laneForm : laneForms)
     for (int mode = 1; mode < 4; ++mode)
         for (const auto mixing : { false, true })
         {
@@ -98,8 +105,8 @@ TEST (EngineForm, SpanFeaturesInLanesEqualTheSampleBySampleFeatures)
             }
 
             auto smoothedLanes = 1.3f, smoothedPlain = 1.3f;
-            tavo::computeSpanFeatures (*lanes, count, settings, true, smoothedLanes);
-            tavo::computeSpanFeatures (*plain, count, settings, false, smoothedPlain);
+            tavo::computeSpanFeatures (*lanes, count, settings, laneForm, smoothedLanes);
+            tavo::computeSpanFeatures (*plain, count, settings, tavo::SpanLanes::none, smoothedPlain);
             ASSERT_EQ (smoothedLanes, smoothedPlain);
 
             using Field = float (tavo::SpanFeatures::*)[tavo::SpanFeatures::length];
@@ -117,7 +124,8 @@ TEST (EngineForm, SpanFeaturesInLanesEqualTheSampleBySampleFeatures)
             for (int i = 0; i < count; ++i)
                 for (const auto& [name, field] : fields)
                     ASSERT_EQ (((*lanes).*field)[i], ((*plain).*field)[i])
-                        << name << ", mode " << mode << (mixing ? " mixing" : " live") << ", sample " << i;
+                        << name << ", mode " << mode << (mixing ? " mixing" : " live") << ", sample " << i
+                        << ", lanes of " << (laneForm == tavo::SpanLanes::eight ? 8 : 4);
         }
 }
 
@@ -139,10 +147,13 @@ TEST (EngineForm, SpanFeaturesFollowTheirFormulas)
     const auto model = tavo::makeScoreModel (1, {}, false);
     const tavo::SpanFeatureSettings settings { 0.5f, 0.04f, &model, 1, false, 0.4f, 0.5f };
 
-    for (const auto fast : { false, true })
+    for (const auto lanes : { tavo::SpanLanes::none, tavo::SpanLanes::four, tavo::SpanLanes::eight })
     {
+        if (lanes == tavo::SpanLanes::eight && ! tavo::hasAvx2AndFma())
+            continue;
+
         auto smoothed = 1.5f;
-        tavo::computeSpanFeatures (*span, 1, settings, fast, smoothed);
+        tavo::computeSpanFeatures (*span, 1, settings, lanes, smoothed);
         const auto f = span->at (0);
         const auto sum = 0.3f + 0.2f + 0.1f;
 
@@ -155,7 +166,7 @@ TEST (EngineForm, SpanFeaturesFollowTheirFormulas)
         EXPECT_NEAR (f.hiMid, 0.5f, 1.0e-6f);
         EXPECT_NEAR (f.excess, 0.5f, 1.0e-6f);
         EXPECT_NEAR (span->crack[0], 0.0f, 1.0e-6f);      // 0.1 - 0.85 x 0.2 is below 0
-        EXPECT_EQ (span->score[0], tavo::likenessScore (model, f)) << (fast ? "fast" : "plain");
+        EXPECT_EQ (span->score[0], tavo::likenessScore (model, f)) << "lanes " << (int) lanes;
 
         // Smoothed ratio 0.5 x 0.5 + 0.5 x 1.5; "Kick" has no cymbal measure, and a smoothed ratio
         // under 1.25 rejects nothing. The excess of 0.5 takes the full slope: 0.30 - 0.04.

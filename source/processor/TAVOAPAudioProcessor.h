@@ -321,7 +321,7 @@ private:
     template <bool fast>
     void runSampleLoop (juce::AudioBuffer<float>& chunk, const tavo::ChunkConstants& constants,
                         const float* sidechain0, const float* sidechain1,
-                        bool engineActive, bool displayStaged) noexcept;
+                        bool engineActive, bool displayStaged, bool withAvx2 = false) noexcept;
     void runFastSampleLoopWithAvx2 (juce::AudioBuffer<float>& chunk, const tavo::ChunkConstants& constants,
                                     const float* sidechain0, const float* sidechain1,
                                     bool engineActive, bool displayStaged) noexcept;

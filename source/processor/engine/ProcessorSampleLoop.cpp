@@ -83,7 +83,7 @@ namespace
 template <bool fast>
 void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const ChunkConstants& k,
                                           const float* sc0, const float* sc1,
-                                          bool engineActive, bool displayStaged) noexcept
+                                          bool engineActive, bool displayStaged, bool withAvx2) noexcept
 {
     const auto n = k.n;
     const auto mode = k.mode;
@@ -135,6 +135,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     SpanFeatures features;
     FirSpan firSpan;
     const auto firRunKernel = tavo::fastestFirRun();
+    const auto spanLanes = fast ? (withAvx2 ? SpanLanes::eight : SpanLanes::four) : SpanLanes::none;
     const SpanFeatureSettings featureSettings { k.scBias, std::max (k.gThrM2, 1.0e-6f), &k.scoreModel,
                                                 mode, mixing, k.retRej, k.e10 };
 
@@ -254,7 +255,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
             // The features, likeness scores and decision inputs of the whole span.
             if (mode != 0)
-                computeSpanFeatures (features, end - start, featureSettings, fast, detector.hiMidSmoothed);
+                computeSpanFeatures (features, end - start, featureSettings, spanLanes, detector.hiMidSmoothed);
 
             // The decision loop's own running values stay in registers for the span.
             auto cymbalEnvelope = detector.cymbalEnvelope;
@@ -797,10 +798,10 @@ void TAVOAPAudioProcessor::runFastSampleLoopWithAvx2 (juce::AudioBuffer<float>& 
                                                       const float* sc0, const float* sc1,
                                                       bool engineActive, bool displayStaged) noexcept
 {
-    runSampleLoop<true> (chunk, k, sc0, sc1, engineActive, displayStaged);
+    runSampleLoop<true> (chunk, k, sc0, sc1, engineActive, displayStaged, true);
 }
 
 template void TAVOAPAudioProcessor::runSampleLoop<true> (juce::AudioBuffer<float>&, const ChunkConstants&, const float*,
-                                                         const float*, bool, bool) noexcept;
+                                                         const float*, bool, bool, bool) noexcept;
 template void TAVOAPAudioProcessor::runSampleLoop<false> (juce::AudioBuffer<float>&, const ChunkConstants&, const float*,
-                                                          const float*, bool, bool) noexcept;
+                                                          const float*, bool, bool, bool) noexcept;

@@ -64,11 +64,15 @@ struct SpanFeatureSettings
     float hiMidCoefficient = 0.0f;  // the one-pole coefficient of the smoothed high/mid ratio
 };
 
+/** How computeSpanFeatures works: one sample after the other, or in vector lanes of four (the
+    x86-64 baseline) or eight (AVX, for CPUs that have it). Each gives the same values. */
+enum class SpanLanes { none, four, eight };
+
 /** Works out the features, excess, crack, likeness score and decision inputs of the first count
-    samples of the span (modes 1 to 3): in vector lanes when fast is set (the same operations in
-    the same order, so the same values), one sample after the other otherwise. hiMidSmoothed is
-    the smoothed ratio before the span and after it. */
-void computeSpanFeatures (SpanFeatures& span, int count, const SpanFeatureSettings& settings, bool fast,
+    samples of the span (modes 1 to 3): in vector lanes, or one sample after the other (the same
+    operations in the same order, so the same values). hiMidSmoothed is the smoothed ratio before
+    the span and after it. */
+void computeSpanFeatures (SpanFeatures& span, int count, const SpanFeatureSettings& settings, SpanLanes lanes,
                           float& hiMidSmoothed) noexcept;
 
 } // namespace tavo
