@@ -57,8 +57,12 @@ namespace
    #if TAVO_AVX_SPAN_FEATURES
     // The same steps eight samples at a time, compiled for AVX: the same operations on each lane
     // as the four-lane form, so the same values.
-   #pragma GCC push_options
-   #pragma GCC target ("avx")
+   #if defined (__clang__)
+    #pragma clang attribute push (__attribute__ ((target ("avx"))), apply_to = function)
+   #else
+    #pragma GCC push_options
+    #pragma GCC target ("avx")
+   #endif
     namespace wide
     {
         TAVO_SPAN_LANES (Lanes8, __m256, _mm256_)
@@ -77,7 +81,11 @@ namespace
                 decisionInputsAt<Lanes8> (span, i, settings);
         }
     } // namespace wide
-   #pragma GCC pop_options
+   #if defined (__clang__)
+    #pragma clang attribute pop
+   #else
+    #pragma GCC pop_options
+   #endif
    #endif
 
     /** The smoothed high/mid ratio, one sample after the other. */
