@@ -298,42 +298,48 @@ TEST (EngineForm, FirOverARunGivesTheSameOutputHoweverTheRunsFall)
 
 TEST (EngineForm, ModeChainInLanesEqualsTheChainOneChannelAtATime)
 {
-    constexpr int numSamples = 4096;
+    // Four lanes, and eight where this CPU has AVX2; blocks shorter than the lanes' skew, around
+    // it and long ones, one after the other, so that the states carried from one block to the
+    // next are compared too. "Mixing" off bypasses two stages, "Mixing" on none.
+    constexpr int blockSizes[] = { 4096, 1, 3, 5, 6, 7, 8, 64, 257, 4096 };
+    const auto fs = 48000.0;
 
-    for (int mode = 1; mode < 4; ++mode)
-        for (const auto mixing : { false, true })
-        {
-            const auto fs = 48000.0;
-            TuningTable tuning;
-            ModeFilterChain lanes, plain;
-
-            for (auto* chain : { &lanes, &plain })
+    for (const auto eightLanes : { false, true })
+        for (int mode = 1; mode < 4; ++mode)
+            for (const auto mixing : { false, true })
             {
-                chain->prepare ({ fs, (juce::uint32) numSamples, 2 });
-                chain->update (buildModeFilterDesign (tuning, mode, mixing), mode, mixing, fs);
+                TuningTable tuning;
+                ModeFilterChain lanes, plain;
+
+                for (auto* chain : { &lanes, &plain })
+                {
+                    chain->prepare ({ fs, 4096, 2 });
+                    chain->update (buildModeFilterDesign (tuning, mode, mixing), mode, mixing, fs);
+                }
+
+                juce::Random random (3);
+
+                for (size_t block = 0; block < std::size (blockSizes); ++block)
+                {
+                    const auto numSamples = blockSizes[block];
+                    juce::AudioBuffer<float> a (2, numSamples), b (2, numSamples);
+
+                    for (int c = 0; c < 2; ++c)
+                        for (int i = 0; i < numSamples; ++i)
+                            a.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
+
+                    b.makeCopyOf (a);
+                    lanes.process (juce::dsp::AudioBlock<float> (a), true, eightLanes);
+                    plain.process (juce::dsp::AudioBlock<float> (b), false);
+
+                    for (int c = 0; c < 2; ++c)
+                        for (int i = 0; i < numSamples; ++i)
+                            ASSERT_EQ (a.getSample (c, i), b.getSample (c, i))
+                                << (eightLanes ? "eight" : "four") << " lanes, mode " << mode
+                                << (mixing ? " mixing" : " live") << ", block " << block << " of "
+                                << numSamples << ", channel " << c << ", sample " << i;
+                }
             }
-
-            juce::AudioBuffer<float> a (2, numSamples), b (2, numSamples);
-            juce::Random random (3);
-
-            // Two blocks, so that the states carried from one to the next are compared too.
-            for (int block = 0; block < 2; ++block)
-            {
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < numSamples; ++i)
-                        a.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
-
-                b.makeCopyOf (a);
-                lanes.process (juce::dsp::AudioBlock<float> (a), true);
-                plain.process (juce::dsp::AudioBlock<float> (b), false);
-
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < numSamples; ++i)
-                        ASSERT_EQ (a.getSample (c, i), b.getSample (c, i))
-                            << "mode " << mode << (mixing ? " mixing" : " live") << ", block " << block
-                            << ", channel " << c << ", sample " << i;
-            }
-        }
 }
 
 TEST (EngineForm, SidechainStageInLanesEqualsTheStageOneChannelAtATime)

@@ -316,7 +316,7 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
     updateModeFilters (s.mode, engineSampleRate, s.mixing);
     modeFilters.process (juce::dsp::AudioBlock<float> (sidechainBuffer).getSubBlock (0, (size_t) n)
                                                                      .getSubsetChannelBlock (0, (size_t) channels),
-                         fast);
+                         fast, ! baselineInstructions.load (std::memory_order_relaxed));
 
     const auto a = juce::jlimit (0.0f, 0.9999f, tavo::onePoleCoefficient (1.0 / (2.0 * juce::MathConstants<double>::pi * 180.0),
                                                                             engineSampleRate));

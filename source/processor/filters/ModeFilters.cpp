@@ -132,7 +132,7 @@ bool ModeFilterChain::update (const ModeFilterDesign& d, int mode, bool mixing, 
     return true;
 }
 
-void ModeFilterChain::process (juce::dsp::AudioBlock<float> block, bool channelsAsLanes) noexcept
+void ModeFilterChain::process (juce::dsp::AudioBlock<float> block, bool channelsAsLanes, bool eightLanes) noexcept
 {
     const float* coefficients[numStages] = {
         modeHighPass.get<0>().state->getRawCoefficients(), modeHighPass.get<1>().state->getRawCoefficients(),
@@ -147,6 +147,13 @@ void ModeFilterChain::process (juce::dsp::AudioBlock<float> block, bool channels
     const auto numSamples = block.getNumSamples();
 
    #if TAVO_SSE2_LANES
+    if (channelsAsLanes && channels == 2 && eightLanes && tavo::canRunModeCascadeInEightLanes())
+    {
+        tavo::runModeCascadeInEightLanes (block.getChannelPointer (0), block.getChannelPointer (1), numSamples,
+                                          coefficients, bypassed, cascadeState);
+        return;
+    }
+
     if (channelsAsLanes && channels == 2)
     {
         processTwoChannelsAsLanes (block.getChannelPointer (0), block.getChannelPointer (1), numSamples, coefficients, bypassed);

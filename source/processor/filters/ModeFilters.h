@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "processor/TuningTable.h"
+#include "processor/filters/ModeChainEightLanes.h"
 
 #include <array>
 
@@ -60,8 +61,9 @@ public:
         prepared ones are left alone. With channelsAsLanes, two channels run side by side in the
         lanes of one vector register, the first four stages of a sample beside the last four of
         a sample a few before, with the same expressions and the same results to the bit;
-        otherwise one channel after the other. */
-    void process (juce::dsp::AudioBlock<float> block, bool channelsAsLanes = true) noexcept;
+        otherwise one channel after the other. Where the CPU has AVX2 and eightLanes is set, the
+        two channels run in eight lanes, in quarters of two stages. */
+    void process (juce::dsp::AudioBlock<float> block, bool channelsAsLanes = true, bool eightLanes = true) noexcept;
 
     TwoStages modeHighPass;
     std::array<Stage, 4> modeBands;
@@ -83,7 +85,7 @@ public:
 
 private:
     size_t numChannels = 0;
-    std::array<std::array<std::array<float, 2>, numStages>, maxChannels> cascadeState {};
+    tavo::ModeCascadeStates cascadeState {};
 
     bool matchesCache (const ModeFilterDesign& design, int mode, bool mixing, double sampleRate) const noexcept;
     void processTwoChannelsAsLanes (float* first, float* second, size_t numSamples,
