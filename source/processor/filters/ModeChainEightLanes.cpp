@@ -24,6 +24,7 @@ namespace
     // for the one before it to come through its two stages: only each stage's own state links one
     // step to the next.
     constexpr size_t lag = 2;
+    static_assert (lag == 2, "runCascade keeps the outputs of the last two steps");
     constexpr size_t lastQuarterDelay = lag * (numQuarters - 1);
 
     /** Lane 2q + c holds the value of stage 2q + s of channel c, for the quarter's stage s. */
