@@ -2,6 +2,7 @@
 // keyboard behaviour.
 
 #include "ControlTestSupport.h"
+#include "KeyboardFocus.h"
 #include "MessagePump.h"
 #include "Screenshot.h"
 
@@ -331,7 +332,7 @@ TEST_F (BarButtonInWindow, ReturnAndSpaceReachTheParentAndDoNotClick)
     host.addKeyListener (&catcher);
     button.setWantsKeyboardFocus (true);
     button.grabKeyboardFocus();
-    ASSERT_TRUE (tavo::test::pumpUntil ([&] { return button.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (tavo::test::holdsKeyboardFocus (button, false));
 
     auto* peer = host.getPeer();
     ASSERT_NE (peer, nullptr);

@@ -3,6 +3,7 @@
 
 #include "ControlTestSupport.h"
 #include "DialogTestSupport.h"
+#include "KeyboardFocus.h"
 #include "MessagePump.h"
 #include "Screenshot.h"
 
@@ -303,7 +304,7 @@ TEST_P (PresetNameDialogKeys, ClosesOnceFromTheFocusedFieldAndFreesTheDialog)
 {
     const auto& param = GetParam();
     const auto trace = showNameDialog();
-    ASSERT_TRUE (tavo::test::pumpUntil ([&] { return field != nullptr && field->hasKeyboardFocus (false); }));
+    ASSERT_TRUE (tavo::test::pumpUntil ([&] { return field != nullptr && tavo::test::focusedInItsWindow (*field, false); }));
 
     type (param.typed);
     tavo::test::saveScreenshot (tavo::test::renderComponent (parent, 2.0f), "dialog-preset-name-typing-" + param.name);

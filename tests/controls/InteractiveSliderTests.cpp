@@ -3,6 +3,7 @@
 #include "controls/RuveLookAndFeel.h"
 
 #include "ControlTestSupport.h"
+#include "KeyboardFocus.h"
 #include "MessagePump.h"
 #include "Screenshot.h"
 
@@ -308,8 +309,7 @@ protected:
             return nullptr;
 
         auto* editor = label->getCurrentTextEditor();
-        tavo::test::pumpUntil ([editor] { return editor != nullptr && editor->hasKeyboardFocus (false); });
-        return editor != nullptr && editor->hasKeyboardFocus (false) ? editor : nullptr;
+        return editor != nullptr && tavo::test::holdsKeyboardFocus (*editor, false) ? editor : nullptr;
     }
 
     const juce::Rectangle<int> sliderBounds { 40, 40, 120, 120 };

@@ -2,6 +2,7 @@
 // the panel-toggle hit box, the transparent button and call-out, and the toggle colour schemes.
 
 #include "ControlTestSupport.h"
+#include "KeyboardFocus.h"
 #include "MessagePump.h"
 #include "Screenshot.h"
 
@@ -255,7 +256,7 @@ protected:
 TEST_F (DialogTextFieldInWindow, ShowsAWhiteRoundedOutlineOnlyWhileFocused)
 {
     other.grabKeyboardFocus();
-    ASSERT_TRUE (tavo::test::pumpUntil ([&] { return other.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (tavo::test::holdsKeyboardFocus (other, false));
 
     const auto unfocused = tavo::test::renderComponent (field);
     EXPECT_PRED3 (tavo::test::coloursNear, unfocused.getPixelAt (80, 0), juce::Colour (0xff2d2d2d), 2);
@@ -263,7 +264,7 @@ TEST_F (DialogTextFieldInWindow, ShowsAWhiteRoundedOutlineOnlyWhileFocused)
     EXPECT_EQ (tavo::test::countPixelsNear (unfocused, juce::Colours::white, 10), 0);
 
     field.grabKeyboardFocus();
-    ASSERT_TRUE (tavo::test::pumpUntil ([&] { return field.hasKeyboardFocus (true); }));
+    ASSERT_TRUE (tavo::test::holdsKeyboardFocus (field));
 
     const auto focused = tavo::test::renderComponent (field);
     field.setFont (toFont (montserratMediumOptionsNoFallback (16.0f)));

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "KeyboardFocus.h"
 
 #include "ControlTestSupport.h"
 #include "controls/HoverColourProperty.h"
@@ -238,7 +239,7 @@ TEST_F (KeyFixture, LettersTypedIntoAKnobsValueFieldAreText)
     ASSERT_NE (label, nullptr);
     auto* field = label->getCurrentTextEditor();
     ASSERT_NE (field, nullptr);
-    ASSERT_TRUE (tavo::test::pumpUntil ([field] { return field->hasKeyboardFocus (false); }));
+    ASSERT_TRUE (tavo::test::holdsKeyboardFocus (*field, false));
 
     field->clear();
     pressLetter ('b');
@@ -259,7 +260,7 @@ TEST_F (KeyFixture, KeysPassedOnByAFocusedReadOnlyTextFieldAreNotShortcuts)
     field.setBounds (300, 200, 120, 24);
     editor->addAndMakeVisible (field);
     field.grabKeyboardFocus();
-    ASSERT_TRUE (tavo::test::pumpUntil ([&field] { return field.hasKeyboardFocus (true); }));
+    ASSERT_TRUE (tavo::test::holdsKeyboardFocus (field));
 
     EXPECT_FALSE (press (juce::KeyPress ('b', {}, 'b')));
     EXPECT_FALSE (press (juce::KeyPress ('i', {}, 'i')));

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "KeyboardFocus.h"
 
 #include "ControlTestSupport.h"
 #include "DialogTestSupport.h"
@@ -164,7 +165,7 @@ TEST_F (EditorFixture, ADialogStaysInFrontOfPanelsOpenedBeneathIt)
     tavo::test::setParameter (*processor, "Bypass", 1.0f);
     tavo::test::deliverPendingMessages();
     EXPECT_GT (zIndex (*editor, host), zIndex (*editor, Probe::bypassOverlay (*editor)));
-    EXPECT_TRUE (host.hasKeyboardFocus (true));
+    EXPECT_TRUE (tavo::test::holdsKeyboardFocus (host));
 
     ASSERT_TRUE (tavo::test::closeDialog (*trace));
     EXPECT_EQ (Probe::openDialogCount (*editor).load(), 0);

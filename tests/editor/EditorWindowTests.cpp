@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "KeyboardFocus.h"
 
 using tavo::test::EditorFixture;
 using Editor = TAVOAPAudioProcessorEditor;
@@ -89,7 +90,7 @@ TEST_F (EditorFixture, AClickOnTheWindowsBackgroundGivesItTheKeyboardFocus)
     ASSERT_FALSE (editor->hasKeyboardFocus (true));
 
     clickAt ({ 10, 400 });     // no child there: the window's own background
-    EXPECT_TRUE (editor->hasKeyboardFocus (false));
+    EXPECT_TRUE (tavo::test::holdsKeyboardFocus (*editor, false));
 }
 
 TEST_F (EditorFixture, TheStandaloneWindowTakesTheKeyboardFocusWhenShown)
@@ -106,7 +107,7 @@ TEST_F (EditorFixture, TheStandaloneWindowTakesTheKeyboardFocusWhenShown)
         window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window->setVisible (true);
 
-        EXPECT_TRUE (tavo::test::pumpUntil ([&] { return window->hasKeyboardFocus (true); }));
+        EXPECT_TRUE (tavo::test::holdsKeyboardFocus (*window));
     }
 
     standalone.reset();

@@ -3,6 +3,7 @@
 // Every chain ends with no dialog open.
 
 #include "PresetEditorTestSupport.h"
+#include "KeyboardFocus.h"
 #include "ControlTestSupport.h"
 
 using tavo::test::PresetEditorFixture;
@@ -66,7 +67,7 @@ TEST_P (ProposedName, IsTheActivePresetsBareNameAllSelected)
     auto& field = dialog->textEditor;
     EXPECT_EQ (field.getText(), juce::String (c.proposed));
     EXPECT_EQ (field.getHighlightedRegion(), juce::Range<int> (0, field.getText().length()));
-    EXPECT_TRUE (field.hasKeyboardFocus (false));
+    EXPECT_TRUE (tavo::test::holdsKeyboardFocus (field, false));
 
     clickDialogButton (dialog->cancelButton);
     EXPECT_EQ (dialogCount(), 0);
@@ -210,7 +211,7 @@ TEST_F (PresetEditorFixture, ReturnTypedInTheNameFieldSavesAndEscapeCancels)
 
     Probe::promptSavePreset (*editor);
     ASSERT_NE (nameDialog(), nullptr);
-    ASSERT_TRUE (nameDialog()->textEditor.hasKeyboardFocus (false));
+    ASSERT_TRUE (tavo::test::holdsKeyboardFocus (nameDialog()->textEditor, false));
 
     // Typed keys replace the selected proposal.
     for (auto ch : juce::String ("Typed"))
