@@ -29,14 +29,25 @@ TEST (KeyboardFocus, AWindowThatLostTheDisplaysFocusGivesItBackToTheComponentTha
     FocusableWindow window;
     tavo::test::ScopedTestWindow shown (window, { 40, 40 });
     tavo::test::pumpMessages (30);
+    const auto nativeWindow = (unsigned long) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
 
-    window.child.grabKeyboardFocus();
-    ASSERT_TRUE (tavo::test::pumpUntil ([&] { return window.child.hasKeyboardFocus (false); }));
+    // Another program takes the display's focus away, as another test program's window may. JUCE
+    // notices only once it has seen the window get the display's focus; where the window's own
+    // focus event came too late for that, it gets the focus once more and the program tries again.
+    auto lost = false;
 
-    // Another program takes the display's focus, as another test program's window may.
-    ASSERT_TRUE (tavo::test::setTheDisplaysFocus (1));
-    ASSERT_TRUE (tavo::test::pumpUntil ([&] { return ! window.child.hasKeyboardFocus (false); }));
+    for (int attempt = 0; attempt < 20 && ! lost; ++attempt)
+    {
+        ASSERT_TRUE (tavo::test::setTheDisplaysFocus (nativeWindow));
+        tavo::test::pumpMessages (50);
+        window.child.grabKeyboardFocus();
+        ASSERT_TRUE (tavo::test::pumpUntil ([&] { return window.child.hasKeyboardFocus (false); }));
 
+        ASSERT_TRUE (tavo::test::setTheDisplaysFocus (0));
+        lost = tavo::test::pumpUntil ([&] { return ! window.child.hasKeyboardFocus (false); }, 500);
+    }
+
+    ASSERT_TRUE (lost);
     EXPECT_TRUE (tavo::test::holdsKeyboardFocus (window.child, false));
     EXPECT_FALSE (window.hasKeyboardFocus (false));
 }

@@ -9,9 +9,9 @@
 namespace tavo::test
 {
 
-/** Sets the virtual display's input focus to an X window (1 for the root window under the
-    pointer) from a connection of its own, as another program on the display would, and waits
-    until the display has done it. Returns false where it could not reach the display. */
+/** Sets the virtual display's input focus to an X window (0 for none, so that no window has it)
+    from a connection of its own, as another program on the display would, and waits until the
+    display has done it. Returns false where it could not reach the display. */
 inline bool setTheDisplaysFocus (unsigned long window)
 {
     auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
