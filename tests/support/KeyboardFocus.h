@@ -1,48 +1,37 @@
 #pragma once
 
 #include "MessagePump.h"
+#include "Screenshot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <dlfcn.h>
 
 namespace tavo::test
 {
 
 /** Sets the virtual display's input focus to an X window (0 for none, so that no window has it)
-    from a connection of its own, as another program on the display would, and waits until the
-    display has done it. Returns false where it could not reach the display. */
+    from the tests' own connection to the display, as another program on the display would, and
+    waits until the display has done it. Returns false where it could not reach the display. */
 inline bool setTheDisplaysFocus (unsigned long window)
 {
-    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    auto* x11 = detail::x11Library();
+    auto* display = detail::windowManagerAtomsConnection;
 
-    if (x11 == nullptr)
+    if (x11 == nullptr || display == nullptr)
         return false;
 
-    using OpenDisplay = void* (*) (const char*);
     using SetInputFocus = int (*) (void*, unsigned long, int, unsigned long);
     using Sync = int (*) (void*, int);
-    using CloseDisplay = int (*) (void*);
-    const auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
     const auto setInputFocus = reinterpret_cast<SetInputFocus> (dlsym (x11, "XSetInputFocus"));
     const auto sync = reinterpret_cast<Sync> (dlsym (x11, "XSync"));
-    const auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (x11, "XCloseDisplay"));
-    auto* display = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
-    const auto done = display != nullptr && setInputFocus != nullptr && sync != nullptr;
 
-    if (done)
-    {
-        constexpr int revertToParent = 2;
-        constexpr unsigned long currentTime = 0;
-        setInputFocus (display, window, revertToParent, currentTime);
-        sync (display, 0);
-    }
+    if (setInputFocus == nullptr || sync == nullptr)
+        return false;
 
-    if (display != nullptr && closeDisplay != nullptr)
-        closeDisplay (display);
-
-    dlclose (x11);
-    return done;
+    constexpr int revertToParent = 2;
+    constexpr unsigned long currentTime = 0;
+    setInputFocus (display, window, revertToParent, currentTime);
+    sync (display, 0);
+    return true;
 }
 
 /** Whether c (or, with orChild, one of its children) holds the keyboard focus of its window.

@@ -9,6 +9,13 @@ namespace tavo::test
 
 namespace detail
 {
+    /** libX11, loaded once for the tests' own calls to the display (null where it is missing). */
+    inline void* x11Library()
+    {
+        static void* const library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        return library;
+    }
+
     /** On a bare virtual display no window manager has made the X server create the atoms of
         the window-manager protocols (WM_PROTOCOLS, WM_STATE, ...). JUCE 7 looks them up once,
         when it opens its display, and then sets and reads window properties named by the null
@@ -18,7 +25,7 @@ namespace detail
         when there is no display. */
     inline void* internWindowManagerAtoms()
     {
-        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        auto* x11 = x11Library();
 
         if (x11 == nullptr)
             return nullptr;

@@ -1,4 +1,5 @@
 #include "processor/filters/ModeChainEightLanes.h"
+#include "processor/filters/DotKernels.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -185,21 +186,16 @@ namespace
         }
     }
 
-    bool cpuHasAvx2() noexcept
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2");
-    }
-
-    const bool avx2 = cpuHasAvx2();
 } // namespace
 
-bool canRunModeCascadeInEightLanes() noexcept    { return avx2; }
+// The CPU check the crossover's kernels make when the library loads. It asks for FMA as well, which
+// these functions do not use: the rare CPU with AVX2 and without FMA runs the four-lane form.
+bool canRunModeCascadeInEightLanes() noexcept    { return hasAvx2AndFma(); }
 
 void runModeCascadeInEightLanes (float* first, float* second, size_t numSamples, const float* const* coefficients,
                                  const bool* bypassed, ModeCascadeStates& states) noexcept
 {
-    jassert (avx2);
+    jassert (canRunModeCascadeInEightLanes());
 
     if (numSamples == 0)
         return;
