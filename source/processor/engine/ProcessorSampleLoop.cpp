@@ -58,6 +58,10 @@ namespace
 
     constexpr float periodicityWeight[4] = { 0.0f, 0.08f, 0.1f, 0.12f };
 
+    /** Stands in a span's trace for an "over" above 0 that the debleed pass works out from the
+        detector's level when it needs it. */
+    constexpr float overWorkedOutLater = -1.0f;
+
     /** What the decision pass hands the debleed pass about each sample of a span: the gate's
         gain, whether the debleed stage fires, how far the detector is over its loud level, whether
         the hit is strong, the cymbal envelope, and the sidechain's envelope above 2 kHz. */
@@ -65,7 +69,7 @@ namespace
     {
         static constexpr int length = SpanFeatures::length;
 
-        float gain[length], over[length], cymbal[length], hfEnvelope[length];
+        float gain[length], over[length], detector[length], cymbal[length], hfEnvelope[length];
         bool fire[length], strongHit[length];
     };
 
@@ -118,6 +122,8 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     // Above threshold + 18 dB "over" is 1 and a hit strong, whatever the exact level: the fast form
     // takes no logarithm there. The margin lies far beyond the logarithm's rounding.
     const auto fullOverLevel = fast ? 1.001f * gainFromDb (k.thrDb + 18.0f) : std::numeric_limits<float>::max();
+    // Likewise above threshold + 6 dB with the same margin "over" is above 0 and a hit strong.
+    const auto strongOverLevel = fast ? 1.001f * gainFromDb (k.thrDb + 6.0f) : std::numeric_limits<float>::max();
 
     // The fast form runs the per-sample filters in vector lanes.
     std::optional<SampleLoopLanes> lanes;
@@ -453,13 +459,21 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 const auto hitContext = allowed && (d.trigger || newOpening || ! gate.closed);
                 const auto loud = hitContext && detEnv > k.gLoudGuard;
                 const auto full = loud && detEnv >= fullOverLevel;
-                const auto level = loud && ! full ? levelDb (detEnv) : -100.0f;
-                const auto over = full ? 1.0f : (loud ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f);
-                const auto strongHit = loud && (full || level > k.thrDb + 6.0f) && gate.gain > 0.98f;
+
+                // Clearly above threshold + 6 dB the hit is strong and "over" lies above 0 whatever its
+                // exact value, which the debleed pass needs only once the hold has run out: the fast
+                // form leaves its logarithm to that pass.
+                const auto overLater = loud && ! full && detEnv >= strongOverLevel;
+                const auto level = loud && ! full && ! overLater ? levelDb (detEnv) : -100.0f;
+                const auto over = full ? 1.0f
+                                : (overLater ? overWorkedOutLater
+                                             : (loud ? clamp01 ((level - k.thrDb - 6.0f) / 12.0f) : 0.0f));
+                const auto strongHit = loud && (full || overLater || level > k.thrDb + 6.0f) && gate.gain > 0.98f;
 
                 trace.gain[j] = gate.gain;
                 trace.fire[j] = fire;
                 trace.over[j] = over;
+                trace.detector[j] = detEnv;
                 trace.strongHit[j] = strongHit;
                 trace.cymbal[j] = cymbalEnvelope;
             }
@@ -553,11 +567,27 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     debleedHold = debleedReleaseCount = debleedReleaseLength = 0;
                 }
 
-                const auto over = trace.over[j];
+                auto over = trace.over[j];
                 const auto atRest = over == 0.0f;
-                // Needed only once the hold has run out: most loud samples lie within the hold.
-                const auto hfGainNow = [&] { return atRest ? k.hfGainAtRest : gainFromDb (-(1.0f - over) * k.strengthDb); };
-                const auto hfNow = (1.0f - over) * k.hfAmount;
+
+                // "Over", the high band's gain and its amount are needed only once the hold has run
+                // out: most loud samples lie within the hold. At 1 the gain is 10^0, exactly 1.
+                const auto overNow = [&]
+                {
+                    if (over == overWorkedOutLater)
+                        over = clamp01 ((levelDb (trace.detector[j]) - k.thrDb - 6.0f) / 12.0f);
+
+                    return over;
+                };
+                const auto hfGainNow = [&]
+                {
+                    if (atRest)
+                        return k.hfGainAtRest;
+
+                    const auto o = overNow();
+                    return o == 1.0f ? 1.0f : gainFromDb (-(1.0f - o) * k.strengthDb);
+                };
+                const auto hfAmountNow = [&] { return (1.0f - overNow()) * k.hfAmount; };
 
                 //==============================================================================
                 // Split into low and high band.
@@ -642,6 +672,8 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 //==============================================================================
                 // The level-dependent gain, from the high-frequency envelope of the sidechain.
                 const auto hfEnvelope = trace.hfEnvelope[j];
+
+                const auto hfNow = debleedHold >= 1 ? 0.0f : hfAmountNow();
 
                 if (debleedHold >= 1)
                 {
