@@ -88,14 +88,20 @@ namespace
    #endif
    #endif
 
-    /** The smoothed high/mid ratio, one sample after the other. */
+    /** The smoothed high/mid ratio, one sample after the other. The running value stays in a
+        register: the stores of the span could otherwise alias it and make every step wait for
+        the last one's store. */
     void smoothHiMid (SpanFeatures& s, int count, float coefficient, float& smoothed) noexcept
     {
+        auto y = smoothed;
+
         for (int i = 0; i < count; ++i)
         {
-            smoothed = (1.0f - coefficient) * s.hiMid[i] + coefficient * smoothed;
-            s.hiMidSmoothed[i] = smoothed;
+            y = (1.0f - coefficient) * s.hiMid[i] + coefficient * y;
+            s.hiMidSmoothed[i] = y;
         }
+
+        smoothed = y;
     }
 } // namespace
 
