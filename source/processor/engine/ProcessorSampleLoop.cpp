@@ -63,8 +63,9 @@ namespace
     constexpr float overWorkedOutLater = -1.0f;
 
     /** What the decision pass hands the debleed pass about each sample of a span: the gate's
-        gain, whether the debleed stage fires, how far the detector is over its loud level, whether
-        the hit is strong, the cymbal envelope, and the sidechain's envelope above 2 kHz. */
+        gain, whether the debleed stage fires, how far the detector is over its loud level (or
+        overWorkedOutLater) and the detector's level, whether the hit is strong, the cymbal
+        envelope, and the sidechain's envelope above 2 kHz. */
     struct SpanTrace
     {
         static constexpr int length = SpanFeatures::length;
