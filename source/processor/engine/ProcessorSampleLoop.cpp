@@ -2,7 +2,6 @@
 // gate, then the crossover, the debleed stage and the output.
 
 #include "processor/TAVOAPAudioProcessor.h"
-#include "processor/engine/DebleedGroup.h"
 #include "processor/engine/EngineMath.h"
 #include "processor/engine/SampleLoopLanes.h"
 #include "processor/engine/SpanFeatures.h"
@@ -58,6 +57,10 @@ namespace
     }
 
     constexpr float periodicityWeight[4] = { 0.0f, 0.08f, 0.1f, 0.12f };
+
+    /** Stands in a span's trace for an "over" above 0 that the debleed pass works out from the
+        detector's level when it needs it. */
+    constexpr float overWorkedOutLater = -1.0f;
 
     /** What the decision pass hands the debleed pass about each sample of a span: the gate's
         gain, whether the debleed stage fires, how far the detector is over its loud level (or
@@ -139,11 +142,6 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     SpanFeatures features;
     FirSpan firSpan;
     const auto firRunKernel = tavo::fastestFirRun();
-
-    // With AVX2 the fast form works out the level gain's targets past the hold, away from rest, for
-    // eight samples at a time in vector lanes, when the first of them needs its own.
-    const auto debleedGroupOf = fast && withAvx2 ? tavo::debleedGroupInAvx2Lanes() : nullptr;
-    DebleedGroupsAhead groups { debleedGroupOf, { k.thrDb, k.hfAmount, k.thrHfAtRest, k.levelFloorAtRest } };
     const auto spanLanes = fast ? (withAvx2 ? SpanLanes::eight : SpanLanes::four) : SpanLanes::none;
     const SpanFeatureSettings featureSettings { k.scBias, std::max (k.gThrM2, 1.0e-6f), &k.scoreModel,
                                                 mode, mixing, k.retRej, k.e10 };
@@ -538,7 +536,6 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         auto debleedReleaseGain = debleed.debleedReleaseGain;
         auto debleedEnvelope = debleed.debleedEnvelope;
         auto firRingIndex = debleed.firRingIndex;
-        groups.startSpan (trace.over, trace.detector, trace.hfEnvelope, count);
 
         for (int i = start; i < end; ++i)
         {
@@ -583,7 +580,6 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                     return over;
                 };
-                const auto lane = j % DebleedGroup::size;
                 const auto hfGainNow = [&]
                 {
                     if (atRest)
@@ -691,17 +687,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 }
                 else
                 {
-                    // At rest the threshold, the floor and the curve's exponent are the chunk's own.
-                    const auto grouped = debleedGroupOf != nullptr && ! atRest;
-                    const auto thrHf = atRest ? k.thrHfAtRest
-                                              : (grouped ? 0.0f : gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f)));
+                    const auto thrHf = atRest ? k.thrHfAtRest : gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f));
                     auto target = 1.0f;
 
-                    if (grouped)
-                    {
-                        target = groups.of (j).target[lane];
-                    }
-                    else if (hfEnvelope < thrHf)
+                    if (hfEnvelope < thrHf)
                     {
                         const auto r = juce::jlimit (1.0e-6f, 1.0f, hfEnvelope / std::max (thrHf, 1.0e-6f));
                         const auto levelFloor = [&] { return atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow); };
