@@ -228,6 +228,18 @@ TEST (EngineForm, QuarterPowersEqualStdPowWithinRounding)
         }
 }
 
+/** Every form of the FIR over a run that this CPU can run, the fastest first. */
+static std::vector<std::pair<const char*, tavo::FirRunFunction>> firRunForms()
+{
+    std::vector<std::pair<const char*, tavo::FirRunFunction>> forms { { "fastest", tavo::fastestFirRun() } };
+
+    if (tavo::avx2FirRun() != nullptr)
+        forms.push_back ({ "AVX2", tavo::avx2FirRun() });
+
+    forms.push_back ({ "baseline", tavo::baselineFirRun() });
+    return forms;
+}
+
 TEST (EngineForm, FirOverARunEqualsTheFirSampleBySampleWithinRounding)
 {
     // Runs shorter than the kernel, around the vector widths and a whole span, one after the
@@ -240,8 +252,7 @@ TEST (EngineForm, FirOverARunEqualsTheFirSampleBySampleWithinRounding)
     for (int k = 0; k < FirKernelBank::numTaps; ++k)
         magnitude += std::abs (bank.currentKernel[(size_t) k]);
 
-    for (const auto& [name, kernel] : { std::pair { "fastest", tavo::fastestFirRun() },
-                                        std::pair { "baseline", tavo::baselineFirRun() } })
+    for (const auto& [name, kernel] : firRunForms())
     {
         juce::Random random (31);
         auto run = bank.firFilters[0];
@@ -274,8 +285,9 @@ TEST (EngineForm, FirOverARunGivesTheSameOutputHoweverTheRunsFall)
     for (auto& x : in)
         x = random.nextFloat() * 2.0f - 1.0f;
 
-    for (const auto kernel : { tavo::fastestFirRun(), tavo::baselineFirRun() })
+    for (const auto& [name, kernel] : firRunForms())
     {
+        SCOPED_TRACE (name);
         auto a = bank.firFilters[0];
         auto b = bank.firFilters[0];
 
@@ -344,96 +356,119 @@ TEST (EngineForm, ModeChainInLanesEqualsTheChainOneChannelAtATime)
 
 TEST (EngineForm, SidechainStageInLanesEqualsTheStageOneChannelAtATime)
 {
-    constexpr int numSamples = 2048;
-    constexpr double fs = 96000.0;
-    constexpr float a = 0.988f;
-    SidechainCutFilters lanes, plain;
-    std::array<float, 2> lanesLow { 0.1f, -0.2f }, plainLow = lanesLow;
-    juce::Random random (9);
-
-    for (auto* filters : { &lanes, &plain })
-        filters->prepare (fs);
-
-    // Runs of up to eight samples between moves of the cut-offs, as the engine hands them in.
-    std::vector<float> a0 (numSamples), a1 (numSamples), boosts (numSamples);
-
-    for (int i = 0; i < numSamples; ++i)
+    // The lanes give the one-channel stage's results to the bit; the fused form (fused
+    // multiply-adds where the CPU has them) the same within float rounding: on inputs up to 1 with
+    // boosts up to 4, over moving cut-offs, within 1e-6 of each other.
+    struct Form
     {
-        a0[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-        a1[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-        boosts[(size_t) i] = 0.25f + 3.75f * random.nextFloat();
-    }
+        const char* name;
+        void (SidechainCutFilters::*run) (float*, float*, int, const float*, float, std::array<float, 2>&, int) noexcept;
+        float tolerance;
+    };
 
-    auto b0 = a0, b1 = a1;
+    const Form forms[] = { { "lanes", &SidechainCutFilters::processTwoChannelsAsLanes, 0.0f },
+                           { "fused", &SidechainCutFilters::processTwoChannelsFused, 1.0e-6f } };
 
-    for (int start = 0; start < numSamples; start += 8)
+    for (const auto& form : forms)
     {
-        const auto hpf = 20.0f + 10.0f * (float) start / 8.0f, lpf = 18000.0f - 30.0f * (float) start / 8.0f;
+        constexpr int numSamples = 2048;
+        constexpr double fs = 96000.0;
+        constexpr float a = 0.988f;
+        SidechainCutFilters lanes, plain;
+        std::array<float, 2> lanesLow { 0.1f, -0.2f }, plainLow = lanesLow;
+        juce::Random random (9);
 
         for (auto* filters : { &lanes, &plain })
-            filters->updateCutoffs (hpf, lpf);
+            filters->prepare (fs);
 
-        lanes.processTwoChannelsAsLanes (a0.data() + start, a1.data() + start, 8, boosts.data() + start, a, lanesLow);
+        // Runs of up to eight samples between moves of the cut-offs, as the engine hands them in.
+        std::vector<float> a0 (numSamples), a1 (numSamples), boosts (numSamples);
 
-        for (int i = start; i < start + 8; ++i)
-            for (int c = 0; c < 2; ++c)
-            {
-                auto& x = (c == 0 ? b0 : b1)[(size_t) i];
-                plainLow[(size_t) c] = a * plainLow[(size_t) c] + (1.0f - a) * x;
-                x = plain.processSample (c, (x - plainLow[(size_t) c]) * boosts[(size_t) i] + plainLow[(size_t) c]);
-            }
+        for (int i = 0; i < numSamples; ++i)
+        {
+            a0[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+            a1[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+            boosts[(size_t) i] = 0.25f + 3.75f * random.nextFloat();
+        }
+
+        auto b0 = a0, b1 = a1;
+
+        for (int start = 0; start < numSamples; start += 8)
+        {
+            const auto hpf = 20.0f + 10.0f * (float) start / 8.0f, lpf = 18000.0f - 30.0f * (float) start / 8.0f;
+
+            for (auto* filters : { &lanes, &plain })
+                filters->updateCutoffs (hpf, lpf);
+
+            (lanes.*form.run) (a0.data() + start, a1.data() + start, 8, boosts.data() + start, a, lanesLow, 1);
+
+            for (int i = start; i < start + 8; ++i)
+                for (int c = 0; c < 2; ++c)
+                {
+                    auto& x = (c == 0 ? b0 : b1)[(size_t) i];
+                    plainLow[(size_t) c] = a * plainLow[(size_t) c] + (1.0f - a) * x;
+                    x = plain.processSample (c, (x - plainLow[(size_t) c]) * boosts[(size_t) i] + plainLow[(size_t) c]);
+                }
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            ASSERT_NEAR (a0[(size_t) i], b0[(size_t) i], form.tolerance) << form.name << ", channel 0, sample " << i;
+            ASSERT_NEAR (a1[(size_t) i], b1[(size_t) i], form.tolerance) << form.name << ", channel 1, sample " << i;
+        }
+
+        for (size_t c = 0; c < 2; ++c)
+            EXPECT_NEAR (lanesLow[c], plainLow[c], form.tolerance) << form.name;
     }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        ASSERT_EQ (a0[(size_t) i], b0[(size_t) i]) << "channel 0, sample " << i;
-        ASSERT_EQ (a1[(size_t) i], b1[(size_t) i]) << "channel 1, sample " << i;
-    }
-
-    EXPECT_EQ (lanesLow, plainLow);
 }
 
 TEST (EngineForm, SidechainStageWithOneBoostForARunEqualsThatBoostPerSample)
 {
     // With its smoothers settled the engine hands a whole chunk over with a single boost (a step
     // of 0): every output and the transient stage's low parts must be those of the same boost
-    // given sample by sample.
-    constexpr int numSamples = 777;
-    SidechainCutFilters single, perSample;
-    std::array<float, 2> singleLow { 0.05f, -0.1f }, perSampleLow = singleLow;
-    juce::Random random (17);
+    // given sample by sample in runs of eight, to the bit, in the lanes and in the fused form.
+    using StageRun = void (SidechainCutFilters::*) (float*, float*, int, const float*, float, std::array<float, 2>&, int) noexcept;
 
-    for (auto* filters : { &single, &perSample })
+    for (const auto& [name, run] : { std::pair<const char*, StageRun> { "lanes", &SidechainCutFilters::processTwoChannelsAsLanes },
+                                     std::pair<const char*, StageRun> { "fused", &SidechainCutFilters::processTwoChannelsFused } })
     {
-        filters->prepare (48000.0);
-        filters->updateCutoffs (60.0f, 9000.0f);
+        constexpr int numSamples = 777;
+        SidechainCutFilters single, perSample;
+        std::array<float, 2> singleLow { 0.05f, -0.1f }, perSampleLow = singleLow;
+        juce::Random random (17);
+
+        for (auto* filters : { &single, &perSample })
+        {
+            filters->prepare (48000.0);
+            filters->updateCutoffs (60.0f, 9000.0f);
+        }
+
+        std::vector<float> a0 (numSamples), a1 (numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            a0[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+            a1[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+        }
+
+        auto b0 = a0, b1 = a1;
+        const auto boost = 2.5f;
+        const std::vector<float> boosts (numSamples, boost);
+
+        (single.*run) (a0.data(), a1.data(), numSamples, &boost, 0.97f, singleLow, 0);
+
+        for (int start = 0; start < numSamples; start += 8)
+            (perSample.*run) (b0.data() + start, b1.data() + start, std::min (8, numSamples - start),
+                              boosts.data() + start, 0.97f, perSampleLow, 1);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            ASSERT_EQ (a0[(size_t) i], b0[(size_t) i]) << name << ", channel 0, sample " << i;
+            ASSERT_EQ (a1[(size_t) i], b1[(size_t) i]) << name << ", channel 1, sample " << i;
+        }
+
+        EXPECT_EQ (singleLow, perSampleLow) << name;
     }
-
-    std::vector<float> a0 (numSamples), a1 (numSamples);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        a0[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-        a1[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-    }
-
-    auto b0 = a0, b1 = a1;
-    const auto boost = 2.5f;
-    const std::vector<float> boosts (numSamples, boost);
-
-    single.processTwoChannelsAsLanes (a0.data(), a1.data(), numSamples, &boost, 0.97f, singleLow, 0);
-
-    for (int start = 0; start < numSamples; start += 8)
-        perSample.processTwoChannelsAsLanes (b0.data() + start, b1.data() + start, std::min (8, numSamples - start),
-                                             boosts.data() + start, 0.97f, perSampleLow);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        ASSERT_EQ (a0[(size_t) i], b0[(size_t) i]) << "channel 0, sample " << i;
-        ASSERT_EQ (a1[(size_t) i], b1[(size_t) i]) << "channel 1, sample " << i;
-    }
-
-    EXPECT_EQ (singleLow, perSampleLow);
 }
 
 TEST (EngineForm, SampleLoopFiltersInLanesEqualTheFiltersOneAtATime)

@@ -346,14 +346,24 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
 
     if (fast && channels == 2)
     {
+        // With AVX2 and FMA the stage runs with fused multiply-adds, within float rounding of the
+        // lanes' results.
+        const auto fused = ! baselineInstructions.load (std::memory_order_relaxed);
+        const auto runCutFilters = [&] (float* first, float* second, int count, const float* boosts, int boostStep)
+        {
+            if (fused)
+                sidechainCutFilters.processTwoChannelsFused (first, second, count, boosts, a, transientLow, boostStep);
+            else
+                sidechainCutFilters.processTwoChannelsAsLanes (first, second, count, boosts, a, transientLow, boostStep);
+        };
+
         // With the three smoothers settled the cut-offs and the boost stay where they are for the
         // whole chunk, so it goes through in one run.
         if (! hpfSmoother.isSmoothing() && ! lpfSmoother.isSmoothing() && ! transientSmoother.isSmoothing())
         {
             const auto next = nextSmoothed();
             sidechainCutFilters.updateCutoffs (next.hpf, next.lpf);
-            sidechainCutFilters.processTwoChannelsAsLanes (sidechainBuffer.getWritePointer (0), sidechainBuffer.getWritePointer (1),
-                                                           n, &next.boost, a, transientLow, 0);
+            runCutFilters (sidechainBuffer.getWritePointer (0), sidechainBuffer.getWritePointer (1), n, &next.boost, 0);
             return;
         }
 
@@ -376,9 +386,8 @@ void TAVOAPAudioProcessor::filterSidechain (juce::AudioBuffer<float>& chunk, con
                     sidechainCutFilters.updateCutoffs (next.hpf, next.lpf);
             }
 
-            sidechainCutFilters.processTwoChannelsAsLanes (sidechainBuffer.getWritePointer (0) + start,
-                                                           sidechainBuffer.getWritePointer (1) + start,
-                                                           end - start, boosts, a, transientLow);
+            runCutFilters (sidechainBuffer.getWritePointer (0) + start, sidechainBuffer.getWritePointer (1) + start,
+                           end - start, boosts, 1);
             start = end;
         }
 

@@ -196,6 +196,44 @@ namespace
         }
     }
 
+    /** Sixteen outputs per register with fused multiply-adds, 128 at a time: eight chains of
+        multiply-adds in flight, enough to keep both multiply-add units of the wide cores busy
+        although each step waits for the one before. The rest goes through the eight-lane form,
+        whose every output is worked out the same way. */
+    __attribute__ ((target ("avx512f,avx2,fma")))
+    void firRunAvx512 (const float* taps, int numTaps, const float* x, int count, float* out) noexcept
+    {
+        int i = 0;
+
+        for (; i + 128 <= count; i += 128)
+        {
+            __m512 a[8];
+
+            for (auto& v : a)
+                v = _mm512_setzero_ps();
+
+            for (int k = 0; k < numTaps; ++k)
+            {
+                const auto t = _mm512_set1_ps (taps[k]);
+                const auto* xk = x + i - k;
+
+                for (int r = 0; r < 8; ++r)
+                    a[r] = _mm512_fmadd_ps (t, _mm512_loadu_ps (xk + 16 * r), a[r]);
+            }
+
+            for (int r = 0; r < 8; ++r)
+                _mm512_storeu_ps (out + i + 16 * r, a[r]);
+        }
+
+        firRunAvx2 (taps, numTaps, x + i, count - i, out + i);
+    }
+
+    bool cpuHasAvx512() noexcept
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx512f");
+    }
+
     bool cpuHasAvx2AndFma() noexcept
     {
         __builtin_cpu_init();
@@ -205,11 +243,12 @@ namespace
     // Chosen when the library loads, long before an audio thread asks.
     const bool avx2AndFma = cpuHasAvx2AndFma();
     const DotPairFunction chosenDotPair = avx2AndFma ? dotPairAvx2 : dotPairSse2;
-    const FirRunFunction chosenFirRun = avx2AndFma ? firRunAvx2 : firRunSse2;
+    const FirRunFunction chosenFirRun = avx2AndFma ? (cpuHasAvx512() ? firRunAvx512 : firRunAvx2) : firRunSse2;
 } // namespace
 
 DotPairFunction fastestDotPair() noexcept    { return chosenDotPair; }
 FirRunFunction fastestFirRun() noexcept      { return chosenFirRun; }
+FirRunFunction avx2FirRun() noexcept         { return avx2AndFma ? firRunAvx2 : nullptr; }
 FirRunFunction baselineFirRun() noexcept     { return firRunSse2; }
 bool hasAvx2AndFma() noexcept                { return avx2AndFma; }
 
@@ -233,6 +272,7 @@ namespace
 
 DotPairFunction fastestDotPair() noexcept    { return dotPairInOrder; }
 FirRunFunction fastestFirRun() noexcept      { return firRunInOrder; }
+FirRunFunction avx2FirRun() noexcept         { return nullptr; }
 FirRunFunction baselineFirRun() noexcept     { return firRunInOrder; }
 bool hasAvx2AndFma() noexcept                { return false; }
 

@@ -19,10 +19,15 @@ DotPairFunction fastestDotPair() noexcept;
     for i = 0 .. count - 1; x[-1] .. x[1 - numTaps] hold the samples before the run. */
 using FirRunFunction = void (*) (const float* taps, int numTaps, const float* x, int count, float* out) noexcept;
 
-/** The fastest form this processor runs: eight outputs at a time with fused multiply-adds where
-    the CPU has AVX2 and FMA, four at a time with the x86-64 baseline otherwise. Each output is
-    the sum in the order of the taps, within the rounding of the multiply-adds. */
+/** The fastest form this processor runs: sixteen outputs at a time with fused multiply-adds where
+    the CPU has AVX-512 as well as AVX2 and FMA, eight at a time where it has only AVX2 and FMA,
+    four at a time with the x86-64 baseline otherwise. Each output is the sum in the order of the
+    taps, within the rounding of the multiply-adds; the AVX-512 and the AVX2 forms give the same
+    outputs to the bit. */
 FirRunFunction fastestFirRun() noexcept;
+
+/** The AVX2 and FMA form where the CPU has them, whether or not it has AVX-512; nullptr otherwise. */
+FirRunFunction avx2FirRun() noexcept;
 
 /** The form every x86-64 CPU runs (four outputs at a time in SSE2), whatever this CPU has. */
 FirRunFunction baselineFirRun() noexcept;

@@ -1,8 +1,13 @@
 #include "processor/filters/SidechainFilters.h"
+#include "processor/filters/DotKernels.h"
 #include "processor/filters/FilterLanes.h"
 #include "processor/filters/FilterLimits.h"
 
 #include <cmath>
+
+#if TAVO_FILTER_LANES
+ #include <immintrin.h>
+#endif
 
 
 namespace
@@ -50,6 +55,102 @@ bool SidechainCutFilters::updateCutoffs (float highPassHz, float lowPassHz) noex
     lastHpfCutoff = highPassHz;
     lastLpfCutoff = lowPassHz;
     return true;
+}
+
+#if TAVO_FILTER_LANES
+namespace
+{
+    /** The two channels' filters of one design in two lanes, with each step regrouped for fused
+        multiply-adds: with v = h x - h (g + R2) s1 - h s2 the high-pass, the band-pass is s1 + g v,
+        the low-pass s2 + g (s1 + g v), and the states move on by 2 g v and 2 g times the band-pass.
+        The same filter as TptFilter's within float rounding, but each state waits on two or three
+        multiply-adds per sample instead of six operations. */
+    struct FusedTptPair
+    {
+        explicit FusedTptPair (std::array<tavo::TptFilter, 2>& f) noexcept
+            : h (f[0].getH()), hg (f[0].getH() * (f[0].getG() + f[0].getR2())), g (f[0].getG()), twoG (2.0f * f[0].getG()),
+              s1 { f[0].firstState (0), f[1].firstState (0) }, s2 { f[0].secondState (0), f[1].secondState (0) }
+        {
+        }
+
+        void writeBack (std::array<tavo::TptFilter, 2>& f) const noexcept
+        {
+            for (size_t c = 0; c < 2; ++c)
+            {
+                f[c].firstState (0) = s1[c];
+                f[c].secondState (0) = s2[c];
+            }
+        }
+
+        const float h, hg, g, twoG;
+        std::array<float, 2> s1, s2;
+    };
+
+    __attribute__ ((target ("avx2,fma")))
+    void runCutFiltersFused (float* first, float* second, int numSamples, const float* boosts, int boostStep, float a,
+                             std::array<float, 2>& transientLow, FusedTptPair& hp, FusedTptPair& lp) noexcept
+    {
+        const auto hpH = _mm_set1_ps (hp.h), hpHG = _mm_set1_ps (hp.hg), hpG = _mm_set1_ps (hp.g), hpTwoG = _mm_set1_ps (hp.twoG);
+        const auto lpH = _mm_set1_ps (lp.h), lpHG = _mm_set1_ps (lp.hg), lpG = _mm_set1_ps (lp.g), lpTwoG = _mm_set1_ps (lp.twoG);
+        auto hp1 = tavo::lanePair (hp.s1[0], hp.s1[1]), hp2 = tavo::lanePair (hp.s2[0], hp.s2[1]);
+        auto lp1 = tavo::lanePair (lp.s1[0], lp.s1[1]), lp2 = tavo::lanePair (lp.s2[0], lp.s2[1]);
+        const auto coefficient = _mm_set1_ps (a), complement = _mm_set1_ps (1.0f - a);
+        auto low = tavo::lanePair (transientLow[0], transientLow[1]);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = tavo::lanePair (first[i], second[i]);
+            low = _mm_fmadd_ps (coefficient, low, _mm_mul_ps (complement, x));
+            const auto shaped = _mm_fmadd_ps (_mm_sub_ps (x, low), _mm_set1_ps (boosts[i * boostStep]), low);
+
+            const auto highPass = _mm_fnmadd_ps (hpH, hp2, _mm_fnmadd_ps (hpHG, hp1, _mm_mul_ps (hpH, shaped)));
+            const auto hpBand = _mm_fmadd_ps (highPass, hpG, hp1);
+            hp1 = _mm_fmadd_ps (highPass, hpTwoG, hp1);
+            hp2 = _mm_fmadd_ps (hpBand, hpTwoG, hp2);
+
+            const auto lpHigh = _mm_fnmadd_ps (lpH, lp2, _mm_fnmadd_ps (lpHG, lp1, _mm_mul_ps (lpH, highPass)));
+            const auto lpBand = _mm_fmadd_ps (lpHigh, lpG, lp1);
+            lp1 = _mm_fmadd_ps (lpHigh, lpTwoG, lp1);
+            const auto y = _mm_fmadd_ps (lpBand, lpG, lp2);
+            lp2 = _mm_fmadd_ps (lpBand, lpTwoG, lp2);
+
+            first[i] = _mm_cvtss_f32 (y);
+            second[i] = tavo::laneValue<1> (y);
+        }
+
+        const auto store = [] (__m128 v, std::array<float, 2>& to)
+        {
+            alignas (16) float lanes[4];
+            _mm_store_ps (lanes, v);
+            to = { lanes[0], lanes[1] };
+        };
+
+        store (hp1, hp.s1);
+        store (hp2, hp.s2);
+        store (lp1, lp.s1);
+        store (lp2, lp.s2);
+        store (low, transientLow);
+    }
+} // namespace
+#endif
+
+void SidechainCutFilters::processTwoChannelsFused (float* first, float* second, int numSamples, const float* boosts,
+                                                   float a, std::array<float, 2>& transientLow, int boostStep) noexcept
+{
+   #if TAVO_FILTER_LANES && defined (__GNUC__)
+    if (tavo::hasAvx2AndFma())
+    {
+        jassert (sidechainHighPass[0].getType() == SvfType::highpass && sidechainLowPass[0].getType() == SvfType::lowpass);
+
+        FusedTptPair highPass (sidechainHighPass), lowPass (sidechainLowPass);
+        runCutFiltersFused (first, second, numSamples, boosts, boostStep, a, transientLow, highPass, lowPass);
+        highPass.writeBack (sidechainHighPass);
+        lowPass.writeBack (sidechainLowPass);
+        return;
+    }
+   #endif
+
+    processTwoChannelsAsLanes (first, second, numSamples, boosts, a, transientLow, boostStep);
 }
 
 void SidechainCutFilters::processTwoChannelsAsLanes (float* first, float* second, int numSamples, const float* boosts,

@@ -40,6 +40,14 @@ public:
     void processTwoChannelsAsLanes (float* first, float* second, int numSamples, const float* boosts, float a,
                                     std::array<float, 2>& transientLow, int boostStep = 1) noexcept;
 
+    /** processTwoChannelsAsLanes with fused multiply-adds, where the CPU has AVX2 and FMA: the
+        same stage within float rounding rather than to the bit, each filter's step regrouped so
+        that its running values wait on fewer operations from one sample to the next. Where the
+        CPU lacks them this is processTwoChannelsAsLanes. Either way an output does not depend on
+        how the samples are split into runs. */
+    void processTwoChannelsFused (float* first, float* second, int numSamples, const float* boosts, float a,
+                                  std::array<float, 2>& transientLow, int boostStep = 1) noexcept;
+
     std::array<tavo::TptFilter, 2> sidechainHighPass, sidechainLowPass;
     float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;
 
