@@ -516,20 +516,40 @@ TEST (EngineForm, SampleLoopFiltersInLanesEqualTheFiltersOneAtATime)
             for (size_t c = 0; c < 2; ++c)
                 ASSERT_EQ (y[c], plainDebleed.hfSense[c].processSample (x[c])) << "2 kHz sense, channel " << c << ", " << where;
 
-            using Pair = void (SampleLoopLanes::*) (const float*, float*) noexcept;
-            const std::pair<Pair, std::array<tavo::TptFilter, 2>*> pairs[] = {
-                { &SampleLoopLanes::crossoverHighPass, &plainDebleed.crossoverHighPass },
-                { &SampleLoopLanes::senseAbove1kHz, &plainDebleed.debleedSense },
-                { &SampleLoopLanes::shelfHighPass, &plainDebleed.shelfHighPass } };
+            lanes.senseAbove1kHz (x, y);
 
-            for (size_t f = 0; f < std::size (pairs); ++f)
+            for (size_t c = 0; c < 2; ++c)
+                ASSERT_EQ (y[c], plainDebleed.debleedSense[c].processSample (0, x[c])) << "1 kHz sense, channel " << c << ", " << where;
+
+            // The debleed stage's output, the live crossover's split and then bands split
+            // elsewhere through the same shelf, with the shelf's part added on every other sample.
+            const auto gateGain = random.nextFloat(), highGain = random.nextFloat();
+            const auto shelfGain = i % 2 == 0 ? 1.0f : 0.2f + 0.7f * random.nextFloat();
+            const auto throughShelf = [&] (size_t c, float high, float low)
             {
-                (lanes.*pairs[f].first) (x, y);
+                auto processed = high * highGain + low;
+                const auto shelf = plainDebleed.shelfHighPass[c].processSample (0, processed);
 
-                for (size_t c = 0; c < 2; ++c)
-                    ASSERT_EQ (y[c], (*pairs[f].second)[c].processSample (0, x[c]))
-                        << "high-pass " << f << ", channel " << c << ", " << where;
+                if (shelfGain < 0.9999f)
+                    processed += (shelfGain - 1.0f) * shelf;
+
+                return processed;
+            };
+
+            lanes.debleedLive (x[0], x[1], gateGain, highGain, shelfGain, y);
+
+            for (size_t c = 0; c < 2; ++c)
+            {
+                const auto xg = x[c] * gateGain;
+                const auto high = plainDebleed.crossoverHighPass[c].processSample (0, xg);
+                ASSERT_EQ (y[c], throughShelf (c, high, xg - high)) << "live crossover, channel " << c << ", " << where;
             }
+
+            const float high[2] = { x[1], x[0] * 0.5f }, low[2] = { x[0], -x[1] };
+            lanes.debleedBands (high, low, highGain, shelfGain, y);
+
+            for (size_t c = 0; c < 2; ++c)
+                ASSERT_EQ (y[c], throughShelf (c, high[c], low[c])) << "bands, channel " << c << ", " << where;
         }
     }
 }

@@ -625,11 +625,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 }
                 else if (stereoLanes)
                 {
-                    const float xg[2] = { dryA0 * trace.gain[j], dryA1 * trace.gain[j] };
-                    lanes->crossoverHighPass (xg, high);
-
-                    for (int c = 0; c < 2; ++c)
-                        low[c] = xg[c] - high[c];
+                    // The live crossover's two channels stay in their lanes through to the shelf, below.
                 }
                 else
                 {
@@ -759,25 +755,30 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 const auto debleedGain = clamp01 (levelGain * debleedReleaseGain
                                                   * (1.0f - (1.0f - k.gMinus2) * cymbalCut));
 
-                float processed[2] = {}, shelf[2] = {};
-
-                for (int c = 0; c < (mono ? 1 : 2); ++c)
-                    processed[c] = high[c] * debleedGain + low[c];
+                float processed[2] = {};
 
                 if (stereoLanes)
                 {
-                    lanes->shelfHighPass (processed, shelf);
+                    if (firRun)
+                        lanes->debleedBands (high, low, debleedGain, shelfGain, processed);
+                    else
+                        lanes->debleedLive (dryA0, dryA1, trace.gain[j], debleedGain, shelfGain, processed);
                 }
                 else
                 {
-                    for (int c = 0; c < (mono ? 1 : 2); ++c)
-                        shelf[c] = debleedFilters.shelfHighPass[(size_t) c].processSample (0, processed[c]);
-                }
+                    float shelf[2] = {};
 
-                if (shelfGain < 0.9999f)
-                {
                     for (int c = 0; c < (mono ? 1 : 2); ++c)
-                        processed[c] += (shelfGain - 1.0f) * shelf[c];
+                    {
+                        processed[c] = high[c] * debleedGain + low[c];
+                        shelf[c] = debleedFilters.shelfHighPass[(size_t) c].processSample (0, processed[c]);
+                    }
+
+                    if (shelfGain < 0.9999f)
+                    {
+                        for (int c = 0; c < (mono ? 1 : 2); ++c)
+                            processed[c] += (shelfGain - 1.0f) * shelf[c];
+                    }
                 }
 
                 firRingIndex = (firRingIndex + 1) % DebleedState::firRingSize;
