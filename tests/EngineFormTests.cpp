@@ -492,7 +492,8 @@ TEST (EngineForm, SampleLoopFiltersInLanesEqualTheFiltersOneAtATime)
     // Two runs, so that the states handed back after the first are compared too.
     for (int run = 0; run < 2; ++run)
     {
-        SampleLoopLanes lanes (lanesBands, lanesDebleed, true);
+        SampleLoopLanes lanes (lanesBands, lanesDebleed);
+        DebleedLanes debleedLanes (lanesDebleed);
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -516,7 +517,7 @@ TEST (EngineForm, SampleLoopFiltersInLanesEqualTheFiltersOneAtATime)
             for (size_t c = 0; c < 2; ++c)
                 ASSERT_EQ (y[c], plainDebleed.hfSense[c].processSample (x[c])) << "2 kHz sense, channel " << c << ", " << where;
 
-            lanes.senseAbove1kHz (x, y);
+            debleedLanes.senseAbove1kHz (x, y);
 
             for (size_t c = 0; c < 2; ++c)
                 ASSERT_EQ (y[c], plainDebleed.debleedSense[c].processSample (0, x[c])) << "1 kHz sense, channel " << c << ", " << where;
@@ -536,7 +537,7 @@ TEST (EngineForm, SampleLoopFiltersInLanesEqualTheFiltersOneAtATime)
                 return processed;
             };
 
-            lanes.debleedLive (x[0], x[1], gateGain, highGain, shelfGain, y);
+            debleedLanes.debleedLive (x[0], x[1], gateGain, highGain, shelfGain, y);
 
             for (size_t c = 0; c < 2; ++c)
             {
@@ -546,7 +547,7 @@ TEST (EngineForm, SampleLoopFiltersInLanesEqualTheFiltersOneAtATime)
             }
 
             const float high[2] = { x[1], x[0] * 0.5f }, low[2] = { x[0], -x[1] };
-            lanes.debleedBands (high, low, highGain, shelfGain, y);
+            debleedLanes.debleedBands (high, low, highGain, shelfGain, y);
 
             for (size_t c = 0; c < 2; ++c)
                 ASSERT_EQ (y[c], throughShelf (c, high[c], low[c])) << "bands, channel " << c << ", " << where;

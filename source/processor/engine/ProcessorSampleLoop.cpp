@@ -130,7 +130,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     std::optional<SampleLoopLanes> lanes;
 
     if (fast && SampleLoopLanes::available && engineActive)
-        lanes.emplace (analysisBands, debleedFilters, ! mono);
+        lanes.emplace (analysisBands, debleedFilters);
 
     const auto bandLanes = lanes.has_value();
     const auto stereoLanes = bandLanes && ! mono;
@@ -527,6 +527,13 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             }
         }
 
+        // In stereo the debleed stage's filters run in lanes made for this span alone, whose states
+        // the compiler keeps in registers.
+        std::optional<DebleedLanes> debleedLanes;
+
+        if (stereoLanes)
+            debleedLanes.emplace (debleedFilters);
+
         // The debleed stage's running values stay in registers for the span: the output stores
         // would otherwise make the loop read them back from memory after every sample.
         auto debleedHold = debleed.debleedHold;
@@ -730,7 +737,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 {
                     const float dry[2] = { dryA0, dryA1 };
                     float sense[2];
-                    lanes->senseAbove1kHz (dry, sense);
+                    debleedLanes->senseAbove1kHz (dry, sense);
                     senseValue = (std::abs (sense[0]) + std::abs (sense[1])) * 0.5f;
                 }
                 else
@@ -760,9 +767,9 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 if (stereoLanes)
                 {
                     if (firRun)
-                        lanes->debleedBands (high, low, debleedGain, shelfGain, processed);
+                        debleedLanes->debleedBands (high, low, debleedGain, shelfGain, processed);
                     else
-                        lanes->debleedLive (dryA0, dryA1, trace.gain[j], debleedGain, shelfGain, processed);
+                        debleedLanes->debleedLive (dryA0, dryA1, trace.gain[j], debleedGain, shelfGain, processed);
                 }
                 else
                 {

@@ -37,6 +37,13 @@ inline float laneValue (__m128 v) noexcept
     return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (lane, lane, lane, lane)));
 }
 
+/** Lanes 0 and 1 into out[0] and out[1]. */
+inline void storeLanePair (__m128 v, float* out) noexcept
+{
+    out[0] = _mm_cvtss_f32 (v);
+    out[1] = laneValue<1> (v);
+}
+
 //==============================================================================
 /**
     The two channels' filters of one design (TptFilter, each running its own channel 0) side by
