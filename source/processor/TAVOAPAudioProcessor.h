@@ -238,7 +238,8 @@ public:
         and the same output within float rounding; tests compare the two. */
     std::atomic<bool> plainEngineForm { false };
     /** Keeps the fast form to the x86-64 baseline even where the CPU has AVX2 and FMA, with which
-        it otherwise runs its sample loop. Tests compare both with the plain form. */
+        it otherwise runs its sample loop and the sidechain's cut filters. Tests compare both with
+        the plain form. */
     std::atomic<bool> baselineInstructions { false };
     std::atomic<bool> displayFeedEnabled { false };
     std::atomic<int> openEditorCount { 0 };

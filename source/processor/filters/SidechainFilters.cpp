@@ -57,7 +57,14 @@ bool SidechainCutFilters::updateCutoffs (float highPassHz, float lowPassHz) noex
     return true;
 }
 
-#if TAVO_FILTER_LANES
+// The fused form needs the compilers' per-function target attribute.
+#if TAVO_FILTER_LANES && defined (__GNUC__)
+ #define TAVO_FUSED_CUT_FILTERS 1
+#else
+ #define TAVO_FUSED_CUT_FILTERS 0
+#endif
+
+#if TAVO_FUSED_CUT_FILTERS
 namespace
 {
     /** The two channels' filters of one design in two lanes, with each step regrouped for fused
@@ -118,18 +125,11 @@ namespace
             second[i] = tavo::laneValue<1> (y);
         }
 
-        const auto store = [] (__m128 v, std::array<float, 2>& to)
-        {
-            alignas (16) float lanes[4];
-            _mm_store_ps (lanes, v);
-            to = { lanes[0], lanes[1] };
-        };
-
-        store (hp1, hp.s1);
-        store (hp2, hp.s2);
-        store (lp1, lp.s1);
-        store (lp2, lp.s2);
-        store (low, transientLow);
+        tavo::storeLanePair (hp1, hp.s1.data());
+        tavo::storeLanePair (hp2, hp.s2.data());
+        tavo::storeLanePair (lp1, lp.s1.data());
+        tavo::storeLanePair (lp2, lp.s2.data());
+        tavo::storeLanePair (low, transientLow.data());
     }
 } // namespace
 #endif
@@ -137,7 +137,7 @@ namespace
 void SidechainCutFilters::processTwoChannelsFused (float* first, float* second, int numSamples, const float* boosts,
                                                    float a, std::array<float, 2>& transientLow, int boostStep) noexcept
 {
-   #if TAVO_FILTER_LANES && defined (__GNUC__)
+   #if TAVO_FUSED_CUT_FILTERS
     if (tavo::hasAvx2AndFma())
     {
         jassert (sidechainHighPass[0].getType() == SvfType::highpass && sidechainLowPass[0].getType() == SvfType::lowpass);
