@@ -3,6 +3,7 @@
 
 #include "processor/TAVOAPAudioProcessor.h"
 #include "processor/engine/EngineMath.h"
+#include "processor/engine/PastHoldGains.h"
 #include "processor/engine/SampleLoopLanes.h"
 #include "processor/engine/SpanFeatures.h"
 
@@ -141,6 +142,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     SpanTrace trace;
     SpanFeatures features;
     FirSpan firSpan;
+    PastHoldGains pastHold;
     const auto firRunKernel = tavo::fastestFirRun();
     const auto spanLanes = fast ? (withAvx2 ? SpanLanes::eight : SpanLanes::four) : SpanLanes::none;
     const SpanFeatureSettings featureSettings { k.scBias, std::max (k.gThrM2, 1.0e-6f), &k.scoreModel,
@@ -544,6 +546,12 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         auto debleedEnvelope = debleed.debleedEnvelope;
         auto firRingIndex = debleed.firRingIndex;
 
+        // The fast form works out what the stage needs past its hold for the whole span ahead.
+        if (fast && engineActive)
+            pastHold.workOut ({ trace.over, trace.detector, trace.hfEnvelope, debleedActive ? trace.fire : nullptr, count,
+                                overWorkedOutLater, debleedActive ? debleedHold : 0, k.firLookAhead + k.holdSamples },
+                              k, withAvx2);
+
         for (int i = start; i < end; ++i)
         {
             //==============================================================================
@@ -579,7 +587,9 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 const auto atRest = over == 0.0f;
 
                 // "Over", the high band's gain and its amount are needed only once the hold has run
-                // out: most loud samples lie within the hold. At 1 the gain is 10^0, exactly 1.
+                // out: most loud samples lie within the hold. At 1 the gain is 10^0, exactly 1. Away
+                // from rest the fast form has worked them out for the span, with the level gain's
+                // target.
                 const auto overNow = [&]
                 {
                     if (over == overWorkedOutLater)
@@ -592,10 +602,19 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     if (atRest)
                         return k.hfGainAtRest;
 
+                    if (fast)
+                        return pastHold.hfGain[j];
+
                     const auto o = overNow();
                     return o == 1.0f ? 1.0f : gainFromDb (-(1.0f - o) * k.strengthDb);
                 };
-                const auto hfAmountNow = [&] { return (1.0f - overNow()) * k.hfAmount; };
+                const auto hfAmountNow = [&]
+                {
+                    if (fast)
+                        return atRest ? k.hfAmount : pastHold.hfAmount[j];
+
+                    return (1.0f - overNow()) * k.hfAmount;
+                };
 
                 //==============================================================================
                 // Split into low and high band.
@@ -690,29 +709,37 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 }
                 else
                 {
-                    const auto thrHf = atRest ? k.thrHfAtRest : gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f));
                     auto target = 1.0f;
 
-                    if (hfEnvelope < thrHf)
+                    if (fast && ! atRest)
                     {
-                        const auto r = juce::jlimit (1.0e-6f, 1.0f, hfEnvelope / std::max (thrHf, 1.0e-6f));
-                        const auto levelFloor = [&] { return atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow); };
-                        const auto curve = [&]
-                        {
-                            const auto quarters = atRest ? k.levelPowerQuartersAtRest : -1;
-                            return fast && quarters >= 0 ? quarterPower (r, quarters) : std::pow (r, 3.5f * hfNow);
-                        };
+                        target = pastHold.levelTarget[j];
+                    }
+                    else
+                    {
+                        const auto thrHf = atRest ? k.thrHfAtRest : gainFromDb (k.thrDb - (7.0f * hfNow + 4.0f));
 
-                        // The curve r^(3.5 h) and the floor -18 h dB cross at r = 10^(-18/70), about
-                        // 0.5532, for every h. Away from there the fast form works out only the one
-                        // the maximum takes: from 0.545 and 0.561 the two lie at least eight rounding
-                        // steps apart for the smallest h that gets here (1e-5), more for larger ones.
-                        if (fast && r <= 0.545f)
-                            target = levelFloor();
-                        else if (fast && r >= 0.561f)
-                            target = curve();
-                        else
-                            target = std::max (curve(), levelFloor());
+                        if (hfEnvelope < thrHf)
+                        {
+                            const auto r = juce::jlimit (1.0e-6f, 1.0f, hfEnvelope / std::max (thrHf, 1.0e-6f));
+                            const auto levelFloor = [&] { return atRest ? k.levelFloorAtRest : gainFromDb (-18.0f * hfNow); };
+                            const auto curve = [&]
+                            {
+                                const auto quarters = atRest ? k.levelPowerQuartersAtRest : -1;
+                                return fast && quarters >= 0 ? quarterPower (r, quarters) : std::pow (r, 3.5f * hfNow);
+                            };
+
+                            // The curve r^(3.5 h) and the floor -18 h dB cross at r = 10^(-18/70), about
+                            // 0.5532, for every h. Away from there the fast form works out only the one
+                            // the maximum takes: from 0.545 and 0.561 the two lie at least eight rounding
+                            // steps apart for the smallest h that gets here (1e-5), more for larger ones.
+                            if (fast && r <= 0.545f)
+                                target = levelFloor();
+                            else if (fast && r >= 0.561f)
+                                target = curve();
+                            else
+                                target = std::max (curve(), levelFloor());
+                        }
                     }
 
                     const auto c = target <= levelGain ? k.holdCoefficient : k.e2;
