@@ -2,7 +2,6 @@
 
 #include "processor/engine/FloatVectors.h"
 #include "processor/engine/PastHoldGains.h"
-#include "processor/filters/DotKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +59,7 @@ TEST (FloatVectors, LogarithmAndExponentialWithinTwoUnitsOfRounding)
 {
     expectVectorMathWithinTwoUnits<tavo::vectors::Of<4>::Floats>();
     expectVectorMathWithinTwoUnits<tavo::vectors::Of<8>::Floats>();
+    expectVectorMathWithinTwoUnits<tavo::vectors::Of<16>::Floats>();
 }
 
 TEST (FloatVectors, ExponentialHoldsToTheEndsOfItsRange)
@@ -152,14 +152,12 @@ TEST_P (PastHoldGainsSpans, EverySampleTheStageNeedsMatchesItsOneSampleForm)
     for (int i = 0; i < c.count; ++i)
         fire[(size_t) i] = std::find (c.fires.begin(), c.fires.end(), i) != c.fires.end();
 
-    std::vector<bool> forms { false };
-
-    if (tavo::hasAvx2AndFma())
-        forms.push_back (true);
-
-    for (const auto withAvx2 : forms)
+    for (const auto lanes : { 4, 8, 16 })
     {
-        SCOPED_TRACE (withAvx2 ? "built for AVX2" : "baseline");
+        if (lanes > tavo::PastHoldGains::widest())
+            continue;
+
+        SCOPED_TRACE (std::to_string (lanes) + " lanes");
         tavo::PastHoldGains gains;
         std::fill (std::begin (gains.hfGain), std::end (gains.hfGain), std::numeric_limits<float>::quiet_NaN());
         std::fill (std::begin (gains.hfAmount), std::end (gains.hfAmount), std::numeric_limits<float>::quiet_NaN());
@@ -167,7 +165,7 @@ TEST_P (PastHoldGainsSpans, EverySampleTheStageNeedsMatchesItsOneSampleForm)
 
         gains.workOut ({ over.data(), detector.data(), hfEnvelope.data(), c.stageFires ? fire.get() : nullptr, c.count,
                          overLater, c.holdAtStart, c.holdOnFire },
-                       k, withAvx2);
+                       k, lanes);
 
         // The stage's hold count, as the stage runs it: set by a firing, then one less each
         // sample; past the hold where it has reached 0.

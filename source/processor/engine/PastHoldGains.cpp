@@ -236,20 +236,52 @@ namespace
     {
         workOutSpan<8> (g, span, k);
     }
+
+    __attribute__ ((target ("avx512f,avx2,fma")))
+    void workOutSpanWithAvx512 (PastHoldGains& g, const PastHoldGains::Span& span, const ChunkConstants& k) noexcept
+    {
+        workOutSpan<16> (g, span, k);
+    }
+
+    int widestOfThisCpu() noexcept
+    {
+        __builtin_cpu_init();
+
+        if (! (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma")))
+            return 4;
+
+        return __builtin_cpu_supports ("avx512f") ? 16 : 8;
+    }
+
+    // Chosen when the library loads, long before an audio thread asks.
+    const int widestLanes = widestOfThisCpu();
+   #else
+    const int widestLanes = 4;
    #endif
 } // namespace
 
-void PastHoldGains::workOut (const Span& span, const ChunkConstants& k, bool withAvx2) noexcept
+int PastHoldGains::widest() noexcept
 {
+    return widestLanes;
+}
+
+void PastHoldGains::workOut (const Span& span, const ChunkConstants& k, int lanes) noexcept
+{
+    // A form this CPU cannot run falls back to one it can.
    #if defined (__x86_64__)
-    if (withAvx2)
+    if (lanes == 16 && widestLanes >= 16)
+    {
+        workOutSpanWithAvx512 (*this, span, k);
+        return;
+    }
+
+    if (lanes >= 8 && widestLanes >= 8)
     {
         workOutSpanWithAvx2 (*this, span, k);
         return;
     }
    #endif
 
-    (void) withAvx2;
     workOutSpan<4> (*this, span, k);
 }
 

@@ -8,7 +8,9 @@
 #include "processor/engine/SpanFeatures.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -20,6 +22,13 @@ namespace
     {
         const auto c = value > envelope ? attack : release;
         envelope = (1.0f - c) * value + c * envelope;
+    }
+
+    /** a where which is true, otherwise b, without a branch. */
+    inline float selectBits (bool which, float a, float b) noexcept
+    {
+        const auto mask = 0u - static_cast<std::uint32_t> (which);
+        return std::bit_cast<float> ((std::bit_cast<std::uint32_t> (a) & mask) | (std::bit_cast<std::uint32_t> (b) & ~mask));
     }
 
     inline float levelDb (float gain) noexcept
@@ -220,7 +229,11 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         {
             // Levels, envelopes and band filters, sample by sample. In mode 0 nothing else runs
             // ahead, and the levels are measured in the decision loop, where their chain of one-pole
-            // steps overlaps the gate's.
+            // steps overlaps the gate's. The low band's peak and decay measure stay in registers
+            // for the span.
+            auto lowPeak = detector.lowPeak;
+            auto decayMeasure = detector.decayMeasure;
+
             for (int i = start; i < end && mode != 0; ++i)
             {
                 const auto j = i - start;
@@ -255,12 +268,18 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
                 // How far the low band has fallen below its peak.
                 const auto absLow = std::abs (in.low);
-                detector.lowPeak = std::max (absLow, detector.lowPeak * k.e180);
-                const auto target = detector.lowPeak > 1.0e-9f ? clamp01 (1.0f - absLow / detector.lowPeak) : 0.0f;
-                const auto c = detector.decayMeasure < target ? k.e8 : k.e50;
-                detector.decayMeasure = (detector.decayMeasure - target) * c + target;
-                features.decay[j] = detector.decayMeasure;
+                lowPeak = std::max (absLow, lowPeak * k.e180);
+                const auto target = lowPeak > 1.0e-9f ? clamp01 (1.0f - absLow / lowPeak) : 0.0f;
+
+                // Which way the measure moves changes from one sample to the next, too often for a
+                // branch to guess: its coefficient is chosen by the bits.
+                const auto c = selectBits (decayMeasure < target, k.e8, k.e50);
+                decayMeasure = (decayMeasure - target) * c + target;
+                features.decay[j] = decayMeasure;
             }
+
+            detector.lowPeak = lowPeak;
+            detector.decayMeasure = decayMeasure;
 
             // The features, likeness scores and decision inputs of the whole span.
             if (mode != 0)
@@ -550,7 +569,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         if (fast && engineActive)
             pastHold.workOut ({ trace.over, trace.detector, trace.hfEnvelope, debleedActive ? trace.fire : nullptr, count,
                                 overWorkedOutLater, debleedActive ? debleedHold : 0, k.firLookAhead + k.holdSamples },
-                              k, withAvx2);
+                              k, withAvx2 ? PastHoldGains::widest() : 4);
 
         for (int i = start; i < end; ++i)
         {
