@@ -59,7 +59,6 @@ TEST (FloatVectors, LogarithmAndExponentialWithinTwoUnitsOfRounding)
 {
     expectVectorMathWithinTwoUnits<tavo::vectors::Of<4>::Floats>();
     expectVectorMathWithinTwoUnits<tavo::vectors::Of<8>::Floats>();
-    expectVectorMathWithinTwoUnits<tavo::vectors::Of<16>::Floats>();
 }
 
 TEST (FloatVectors, ExponentialHoldsToTheEndsOfItsRange)
@@ -152,7 +151,7 @@ TEST_P (PastHoldGainsSpans, EverySampleTheStageNeedsMatchesItsOneSampleForm)
     for (int i = 0; i < c.count; ++i)
         fire[(size_t) i] = std::find (c.fires.begin(), c.fires.end(), i) != c.fires.end();
 
-    for (const auto lanes : { 4, 8, 16 })
+    for (const auto lanes : { 4, 8 })
     {
         if (lanes > tavo::PastHoldGains::widest())
             continue;

@@ -3,11 +3,10 @@
 #include <cstdint>
 
 /**
-    Vectors of floats through the compiler's vector extensions, for code built more than once:
-    with four lanes (one SSE register) for the x86-64 baseline, with eight (one AVX register) for
-    CPUs with AVX2 and with sixteen for CPUs with AVX-512. The functions take the vector type as a
-    template parameter and are always inlined, so no vector is passed between functions built for
-    different instruction sets.
+    Vectors of floats through the compiler's vector extensions, for code built twice: with four
+    lanes (one SSE register) for the x86-64 baseline and with eight (one AVX register) for CPUs
+    with AVX2. The functions take the vector type as a template parameter and are always inlined,
+    so no vector is passed between functions built for different instruction sets.
 
     The natural logarithm and exponential here are polynomial forms with a peak error of about
     one unit of float rounding, against the maths library's half to one unit. Their range
@@ -35,12 +34,6 @@ template <> struct Of<8>
 {
     typedef float Floats __attribute__ ((vector_size (32)));
     typedef std::int32_t Ints __attribute__ ((vector_size (32)));
-};
-
-template <> struct Of<16>
-{
-    typedef float Floats __attribute__ ((vector_size (64)));
-    typedef std::int32_t Ints __attribute__ ((vector_size (64)));
 };
 
 #define TAVO_VECTOR_INLINE inline __attribute__ ((always_inline))

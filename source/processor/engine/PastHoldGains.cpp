@@ -36,77 +36,12 @@ namespace
         float* amount;
         float* target;
         float* scratch; // two vectors' worth
+        bool curveCounts;
     };
 
     // The groups go through four passes with one chain of dependent steps each, a logarithm or
     // exponentials side by side, so that the CPU works on several groups at once. In a single pass
     // each group would be one long chain.
-
-    /** "Over": how far the detector's level lies above threshold + 6 dB, in 12 dB. Into target. */
-    template <typename F>
-    TAVO_ALWAYS_INLINE void overOf (const Group& g, float overLater, const ChunkConstants& k) noexcept
-    {
-        const auto minus100 = broadcast<F> (-100.0f);
-        const auto detector = load<F> (g.detector);
-        auto level = float (20.0 / 2.302585092994045684) * vectors::log (max (detector, broadcast<F> (1.0e-9f)));
-        level = detector <= 1.0e-9f ? minus100 : max (level, minus100);
-        const auto worked = clamp01 ((level - k.thrDb - 6.0f) / 12.0f);
-        const auto overGiven = load<F> (g.over);
-        store (g.target, overGiven == overLater ? worked : overGiven);
-    }
-
-    /** The high band's gain and the level gain's amount, with the level gain's threshold (into
-        target) and floor (into the scratch's second vector). */
-    template <typename F>
-    TAVO_ALWAYS_INLINE void gainsOfOver (const Group& g, const ChunkConstants& k) noexcept
-    {
-        const auto one = broadcast<F> (1.0f);
-        const auto over = load<F> (g.target);
-        const auto amount = (one - over) * k.hfAmount;
-
-        // At full "over" the gain is 10^0, exactly 1.
-        store (g.gain, over == one ? one : gainOfDb (-(one - over) * k.strengthDb));
-        store (g.amount, amount);
-        store (g.target, gainOfDb (k.thrDb - (7.0f * amount + 4.0f)));
-        store (g.scratch + sizeof (F) / sizeof (float), gainOfDb (-18.0f * amount));
-    }
-
-    /** The logarithm of r, the sidechain's envelope above 2 kHz over its threshold, into the
-        scratch's first vector. */
-    template <typename F>
-    TAVO_ALWAYS_INLINE void logOfRatio (const Group& g) noexcept
-    {
-        const auto threshold = load<F> (g.target);
-        const auto r = min (max (load<F> (g.hfEnvelope) / max (threshold, broadcast<F> (1.0e-6f)), broadcast<F> (1.0e-6f)),
-                            broadcast<F> (1.0f));
-        store (g.scratch, vectors::log (r));
-    }
-
-    /** The level gain's target: 1 where the envelope lies above its threshold, below it
-        r^(3.5 amount) but no lower than the floor. */
-    template <typename F>
-    TAVO_ALWAYS_INLINE void targetOf (const Group& g) noexcept
-    {
-        const auto curve = vectors::exp (3.5f * load<F> (g.amount) * load<F> (g.scratch));
-        const auto floor = load<F> (g.scratch + sizeof (F) / sizeof (float));
-        store (g.target, load<F> (g.hfEnvelope) < load<F> (g.target) ? max (curve, floor) : broadcast<F> (1.0f));
-    }
-
-    template <typename F>
-    TAVO_ALWAYS_INLINE void runPasses (const Group* groups, int n, float overLater, const ChunkConstants& k) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            overOf<F> (groups[i], overLater, k);
-
-        for (int i = 0; i < n; ++i)
-            gainsOfOver<F> (groups[i], k);
-
-        for (int i = 0; i < n; ++i)
-            logOfRatio<F> (groups[i]);
-
-        for (int i = 0; i < n; ++i)
-            targetOf<F> (groups[i]);
-    }
 
     /** The bits of n values ORed together: 0 where all of them are 0 (+0 for floats). */
     template <typename T>
@@ -128,6 +63,105 @@ namespace
             bits |= (std::uint64_t) (unsigned char) reinterpret_cast<const char*> (values)[i];
 
         return bits;
+    }
+
+    /** "Over": how far the detector's level lies above threshold + 6 dB, in 12 dB, where the
+        detector pass left it to be worked out. Into target. */
+    template <typename F>
+    TAVO_ALWAYS_INLINE void overOf (const Group& g, float overLater, const ChunkConstants& k) noexcept
+    {
+        const auto overGiven = load<F> (g.over);
+        const auto later = overGiven == overLater;
+        constexpr auto lanes = sizeof (F) / sizeof (float);
+        std::int32_t lanesLater[lanes];
+        std::memcpy (lanesLater, &later, sizeof (lanesLater));
+
+        if (anyBitsOf (lanesLater, (int) lanes) == 0)
+        {
+            store (g.target, overGiven);
+            return;
+        }
+
+        const auto minus100 = broadcast<F> (-100.0f);
+        const auto detector = load<F> (g.detector);
+        auto level = float (20.0 / 2.302585092994045684) * vectors::log (max (detector, broadcast<F> (1.0e-9f)));
+        level = detector <= 1.0e-9f ? minus100 : max (level, minus100);
+        const auto worked = clamp01 ((level - k.thrDb - 6.0f) / 12.0f);
+        store (g.target, later ? worked : overGiven);
+    }
+
+    /** The high band's gain and the level gain's amount, with the level gain's threshold (into
+        target) and floor (into the scratch's second vector). */
+    template <typename F>
+    TAVO_ALWAYS_INLINE void gainsOfOver (const Group& g, const ChunkConstants& k) noexcept
+    {
+        const auto one = broadcast<F> (1.0f);
+        const auto over = load<F> (g.target);
+        const auto amount = (one - over) * k.hfAmount;
+
+        // At full "over" the gain is 10^0, exactly 1.
+        store (g.gain, over == one ? one : gainOfDb (-(one - over) * k.strengthDb));
+        store (g.amount, amount);
+        store (g.target, gainOfDb (k.thrDb - (7.0f * amount + 4.0f)));
+        store (g.scratch + sizeof (F) / sizeof (float), gainOfDb (-18.0f * amount));
+    }
+
+    /** The logarithm of r, the sidechain's envelope above 2 kHz over its threshold, into the
+        scratch's first vector, where the curve r^(3.5 amount) may count for any lane.
+
+        The curve and the floor -18 amount dB cross at r = 10^(-18/70), about 0.5532, for every
+        amount; up to r = 0.545 the floor lies above the curve by at least eight rounding steps for
+        the smallest amount the stage uses (1e-5), more for larger ones. */
+    template <typename F>
+    TAVO_ALWAYS_INLINE void logOfRatio (Group& g) noexcept
+    {
+        const auto threshold = load<F> (g.target);
+        const auto hfEnvelope = load<F> (g.hfEnvelope);
+        const auto r = min (max (hfEnvelope / max (threshold, broadcast<F> (1.0e-6f)), broadcast<F> (1.0e-6f)),
+                            broadcast<F> (1.0f));
+        const auto counts = (hfEnvelope < threshold) & (r > 0.545f);
+        constexpr auto lanes = sizeof (F) / sizeof (float);
+        std::int32_t lanesCounting[lanes];
+        std::memcpy (lanesCounting, &counts, sizeof (lanesCounting));
+        g.curveCounts = anyBitsOf (lanesCounting, (int) lanes) != 0;
+
+        if (g.curveCounts)
+            store (g.scratch, vectors::log (r));
+    }
+
+    /** The level gain's target: 1 where the envelope lies above its threshold, below it
+        r^(3.5 amount) but no lower than the floor. */
+    template <typename F>
+    TAVO_ALWAYS_INLINE void targetOf (const Group& g) noexcept
+    {
+        const auto floor = load<F> (g.scratch + sizeof (F) / sizeof (float));
+        const auto below = load<F> (g.hfEnvelope) < load<F> (g.target);
+
+        if (g.curveCounts)
+        {
+            const auto curve = vectors::exp (3.5f * load<F> (g.amount) * load<F> (g.scratch));
+            store (g.target, below ? max (curve, floor) : broadcast<F> (1.0f));
+        }
+        else
+        {
+            store (g.target, below ? floor : broadcast<F> (1.0f));
+        }
+    }
+
+    template <typename F>
+    TAVO_ALWAYS_INLINE void runPasses (Group* groups, int n, float overLater, const ChunkConstants& k) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            overOf<F> (groups[i], overLater, k);
+
+        for (int i = 0; i < n; ++i)
+            gainsOfOver<F> (groups[i], k);
+
+        for (int i = 0; i < n; ++i)
+            logOfRatio<F> (groups[i]);
+
+        for (int i = 0; i < n; ++i)
+            targetOf<F> (groups[i]);
     }
 
     /** Whether any of n values of "over" is other than +0, a vector at a time. */
@@ -209,7 +243,7 @@ namespace
         for (; j + lanes <= count; j += lanes)
             if (neededBy (span, j, lanes, hold))
                 groups[numGroups++] = { span.over + j, span.detector + j, span.hfEnvelope + j,
-                                        g.hfGain + j, g.hfAmount + j, g.levelTarget + j, scratch + 2 * j };
+                                        g.hfGain + j, g.hfAmount + j, g.levelTarget + j, scratch + 2 * j, false };
 
         runPasses<F> (groups, numGroups, span.overLater, k);
 
@@ -222,7 +256,7 @@ namespace
             std::copy (span.over + j, span.over + count, over);
             std::copy (span.detector + j, span.detector + count, detector);
             std::copy (span.hfEnvelope + j, span.hfEnvelope + count, hfEnvelope);
-            const Group last { over, detector, hfEnvelope, gain, amount, target, scratch + 2 * j };
+            Group last { over, detector, hfEnvelope, gain, amount, target, scratch + 2 * j, false };
             runPasses<F> (&last, 1, span.overLater, k);
             std::copy (gain, gain + rest, g.hfGain + j);
             std::copy (amount, amount + rest, g.hfAmount + j);
@@ -237,20 +271,11 @@ namespace
         workOutSpan<8> (g, span, k);
     }
 
-    __attribute__ ((target ("avx512f,avx2,fma")))
-    void workOutSpanWithAvx512 (PastHoldGains& g, const PastHoldGains::Span& span, const ChunkConstants& k) noexcept
-    {
-        workOutSpan<16> (g, span, k);
-    }
-
     int widestOfThisCpu() noexcept
     {
         __builtin_cpu_init();
 
-        if (! (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma")))
-            return 4;
-
-        return __builtin_cpu_supports ("avx512f") ? 16 : 8;
+        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? 8 : 4;
     }
 
     // Chosen when the library loads, long before an audio thread asks.
@@ -269,13 +294,7 @@ void PastHoldGains::workOut (const Span& span, const ChunkConstants& k, int lane
 {
     // A form this CPU cannot run falls back to one it can.
    #if defined (__x86_64__)
-    if (lanes == 16 && widestLanes >= 16)
-    {
-        workOutSpanWithAvx512 (*this, span, k);
-        return;
-    }
-
-    if (lanes >= 8 && widestLanes >= 8)
+    if (lanes == 8 && widestLanes == 8)
     {
         workOutSpanWithAvx2 (*this, span, k);
         return;

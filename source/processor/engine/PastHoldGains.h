@@ -8,8 +8,8 @@ namespace tavo
 /** What the debleed stage needs of each sample of a span once its hold has run out: the high
     band's gain, the amount of the level-dependent gain and that gain's target. None of them
     depends on the stage's running values, so the fast form works them out for the whole span
-    ahead, four, eight or sixteen samples at a time. At rest they are the same for every sample, and the stage
-    takes them from the chunk's constants. */
+    ahead, four or eight samples at a time. At rest they are the same for every sample, and the
+    stage takes them from the chunk's constants. */
 struct PastHoldGains
 {
     static constexpr int length = 256;
@@ -34,13 +34,14 @@ struct PastHoldGains
     };
 
     /** Works out the samples of a span (up to length) that the stage will need: those past its
-        hold with an "over" other than 0, in groups of four, eight or sixteen. The expressions are those of the
-        stage's one-sample form, with a logarithm and an exponential good to about one unit of
-        float rounding. lanes is how many samples go through at a time: 4 (the x86-64 baseline), or
-        8 or 16 where widest() allows them. */
+        hold with an "over" other than 0, in groups of four or eight. The expressions are those of
+        the stage's one-sample form, with a logarithm and an exponential good to about one unit of
+        float rounding. lanes is how many samples go through at a time: 4 (the x86-64 baseline),
+        or 8 where widest() allows it. */
     void workOut (const Span& span, const ChunkConstants& k, int lanes) noexcept;
 
-    /** The most lanes this CPU runs: 16 with AVX-512, 8 with AVX2 and FMA, otherwise 4. */
+    /** The most lanes this CPU runs: 8 with AVX2 and FMA, otherwise 4. (Sixteen with AVX-512
+        ran no faster than eight.) */
     static int widest() noexcept;
 };
 
