@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -132,7 +134,6 @@ TEST_P (PastHoldGainsSpans, EverySampleTheStageNeedsMatchesItsOneSampleForm)
     // the sidechain's envelope above 2 kHz from far below its threshold to above it.
     std::mt19937 random (11);
     std::vector<float> over ((size_t) c.count), detector ((size_t) c.count), hfEnvelope ((size_t) c.count);
-    std::vector<char> fireBytes ((size_t) c.count, 0);
 
     for (size_t i = 0; i < over.size(); ++i)
     {

@@ -39,10 +39,6 @@ namespace
         bool curveCounts;
     };
 
-    // The groups go through four passes with one chain of dependent steps each, a logarithm or
-    // exponentials side by side, so that the CPU works on several groups at once. In a single pass
-    // each group would be one long chain.
-
     /** The bits of n values ORed together: 0 where all of them are 0 (+0 for floats). */
     template <typename T>
     TAVO_ALWAYS_INLINE std::uint64_t anyBitsOf (const T* values, int n) noexcept
@@ -64,6 +60,10 @@ namespace
 
         return bits;
     }
+
+    // The groups go through four passes with one chain of dependent steps each, a logarithm or
+    // exponentials side by side, so that the CPU works on several groups at once. In a single pass
+    // each group would be one long chain.
 
     /** "Over": how far the detector's level lies above threshold + 6 dB, in 12 dB, where the
         detector pass left it to be worked out. Into target. */
