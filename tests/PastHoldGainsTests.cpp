@@ -2,6 +2,7 @@
 
 #include "processor/engine/FloatVectors.h"
 #include "processor/engine/PastHoldGains.h"
+#include "processor/filters/DotKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,12 +153,12 @@ TEST_P (PastHoldGainsSpans, EverySampleTheStageNeedsMatchesItsOneSampleForm)
     for (int i = 0; i < c.count; ++i)
         fire[(size_t) i] = std::find (c.fires.begin(), c.fires.end(), i) != c.fires.end();
 
-    for (const auto lanes : { 4, 8 })
+    for (const auto withAvx2 : { false, true })
     {
-        if (lanes > tavo::PastHoldGains::widest())
+        if (withAvx2 && ! tavo::hasAvx2AndFma())
             continue;
 
-        SCOPED_TRACE (std::to_string (lanes) + " lanes");
+        SCOPED_TRACE (withAvx2 ? "eight lanes with AVX2" : "four lanes on the baseline");
         tavo::PastHoldGains gains;
         std::fill (std::begin (gains.hfGain), std::end (gains.hfGain), std::numeric_limits<float>::quiet_NaN());
         std::fill (std::begin (gains.hfAmount), std::end (gains.hfAmount), std::numeric_limits<float>::quiet_NaN());
@@ -165,7 +166,7 @@ TEST_P (PastHoldGainsSpans, EverySampleTheStageNeedsMatchesItsOneSampleForm)
 
         gains.workOut ({ over.data(), detector.data(), hfEnvelope.data(), c.stageFires ? fire.get() : nullptr, c.count,
                          overLater, c.holdAtStart, c.holdOnFire },
-                       k, lanes);
+                       k, withAvx2);
 
         // The stage's hold count, as the stage runs it: set by a firing, then one less each
         // sample; past the hold where it has reached 0.

@@ -1,6 +1,7 @@
 #include "processor/engine/PastHoldGains.h"
 
 #include "processor/engine/FloatVectors.h"
+#include "processor/filters/DotKernels.h"
 
 #include <algorithm>
 #include <bit>
@@ -270,37 +271,20 @@ namespace
     {
         workOutSpan<8> (g, span, k);
     }
-
-    int widestOfThisCpu() noexcept
-    {
-        __builtin_cpu_init();
-
-        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? 8 : 4;
-    }
-
-    // Chosen when the library loads, long before an audio thread asks.
-    const int widestLanes = widestOfThisCpu();
-   #else
-    const int widestLanes = 4;
    #endif
 } // namespace
 
-int PastHoldGains::widest() noexcept
+void PastHoldGains::workOut (const Span& span, const ChunkConstants& k, bool withAvx2) noexcept
 {
-    return widestLanes;
-}
-
-void PastHoldGains::workOut (const Span& span, const ChunkConstants& k, int lanes) noexcept
-{
-    // A form this CPU cannot run falls back to one it can.
    #if defined (__x86_64__)
-    if (lanes == 8 && widestLanes == 8)
+    if (withAvx2 && hasAvx2AndFma())
     {
         workOutSpanWithAvx2 (*this, span, k);
         return;
     }
    #endif
 
+    (void) withAvx2;
     workOutSpan<4> (*this, span, k);
 }
 

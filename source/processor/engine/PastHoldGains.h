@@ -36,13 +36,9 @@ struct PastHoldGains
     /** Works out the samples of a span (up to length) that the stage will need: those past its
         hold with an "over" other than 0, in groups of four or eight. The expressions are those of
         the stage's one-sample form, with a logarithm and an exponential good to about one unit of
-        float rounding. lanes is how many samples go through at a time: 4 (the x86-64 baseline),
-        or 8 where widest() allows it. */
-    void workOut (const Span& span, const ChunkConstants& k, int lanes) noexcept;
-
-    /** The most lanes this CPU runs: 8 with AVX2 and FMA, otherwise 4. (Sixteen with AVX-512
-        ran no faster than eight.) */
-    static int widest() noexcept;
+        float rounding. withAvx2 asks for eight samples at a time, which the CPU gets where it has
+        AVX2 and FMA; otherwise four go through at a time. */
+    void workOut (const Span& span, const ChunkConstants& k, bool withAvx2) noexcept;
 };
 
 } // namespace tavo

@@ -569,7 +569,7 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         if (fast && engineActive)
             pastHold.workOut ({ trace.over, trace.detector, trace.hfEnvelope, debleedActive ? trace.fire : nullptr, count,
                                 overWorkedOutLater, debleedActive ? debleedHold : 0, k.firLookAhead + k.holdSamples },
-                              k, withAvx2 ? PastHoldGains::widest() : 4);
+                              k, withAvx2);
 
         for (int i = start; i < end; ++i)
         {
