@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a build for a bounded time, one after another.
+# Runs every fuzz target of a build for a bounded time, as many at once as there are cores.
 #
 #   tests/fuzz/run_fuzzers.sh <build-dir> [seconds-per-target]
 #
@@ -39,6 +39,27 @@ failed=()
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
+# Runs one target; its exit status goes to $run/status, its output to $run/log.txt.
+fuzz_one() {
+    local name="$1" max_len="$2" program="$3" run="$4"
+    local dict=()
+    if [ -f "$here/$name.dict" ]; then
+        dict=("-dict=$here/$name.dict")
+    fi
+
+    local status=0
+    # libFuzzer bounds the fuzzing and each input; the outer limit also covers start-up and exit.
+    (cd "$run" && HOME="$run/home" TMPDIR="$run/tmp" timeout --kill-after=10 "$((seconds + 120))" "$program" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+        -print_final_stats=1 -artifact_prefix="$run/artifacts/" "${dict[@]}" "$run/corpus" \
+        > "$run/log.txt" 2>&1) || status=$?
+    echo "$status" > "$run/status"
+}
+
+# The targets are independent: as many run at once as there are cores, each for the full time.
+parallel="$(nproc)"
+started=()
+
 for entry in "${targets[@]}"; do
     read -r name max_len <<< "$entry"
     program="$build_dir/tests/fuzz/tavo_fuzz_$name"
@@ -58,19 +79,22 @@ for entry in "${targets[@]}"; do
         cp -R "$here/regressions/$name/." "$run/corpus/"
     fi
 
-    dict=()
-    if [ -f "$here/$name.dict" ]; then
-        dict=("-dict=$here/$name.dict")
-    fi
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+        wait -n || true
+    done
 
     echo "=== $name: ${seconds} s"
-    status=0
-    # libFuzzer bounds the fuzzing and each input; the outer limit also covers start-up and exit.
-    (cd "$run" && HOME="$run/home" TMPDIR="$run/tmp" timeout --kill-after=10 "$((seconds + 120))" "$program" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
-        -print_final_stats=1 -artifact_prefix="$run/artifacts/" "${dict[@]}" "$run/corpus" \
-        > "$run/log.txt" 2>&1) || status=$?
+    fuzz_one "$name" "$max_len" "$program" "$run" &
+    started+=("$name")
+done
 
+wait
+
+for name in "${started[@]}"; do
+    run="$work/$name"
+    program="$build_dir/tests/fuzz/tavo_fuzz_$name"
+    status="$(cat "$run/status" 2>/dev/null || echo 1)"
+    echo "=== $name"
     grep -E "^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" "$run/log.txt" || true
 
     if [ "$status" -ne 0 ] || [ -n "$(ls -A "$run/artifacts")" ]; then
