@@ -1,7 +1,7 @@
 // One frame of the waveform view at the editor's size with a live 48 kHz feed: the frame update
 // that takes 1/60 s of records from the display ring, and a paint into a 304 x 224 image.
 
-#include "controls/WaveformDisplay.h"
+#include "controls/waveform/WaveformDisplay.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
 #include <benchmark/benchmark.h>

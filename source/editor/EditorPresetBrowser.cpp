@@ -1,7 +1,7 @@
 #include "editor/TAVOAPAudioProcessorEditor.h"
 #include "editor/PresetBrowserRows.h"
-#include "controls/CalloutLauncher.h"
-#include "controls/PresetCalloutContent.h"
+#include "controls/dialogs/CalloutLauncher.h"
+#include "controls/dialogs/PresetCalloutContent.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
 // The preset browser call-out, preset stepping and loading, and the end of a confirmed deletion.

@@ -1,8 +1,8 @@
 #include "editor/TAVOAPAudioProcessorEditor.h"
 #include "editor/PresetBrowserRows.h"
-#include "controls/ConfirmContent.h"
-#include "controls/EmbeddedDialog.h"
-#include "controls/PresetNameContent.h"
+#include "controls/dialogs/ConfirmContent.h"
+#include "controls/dialogs/EmbeddedDialog.h"
+#include "controls/dialogs/PresetNameContent.h"
 #include "processor/TAVOAPAudioProcessor.h"
 #include "processor/presets/PresetFileIO.h"
 

@@ -1,4 +1,4 @@
-#include "controls/CalloutLauncher.h"
+#include "controls/dialogs/CalloutLauncher.h"
 #include "editor/StateClipboard.h"
 #include "editor/TAVOAPAudioProcessorEditor.h"
 #include "editor/ZorStateMenu.h"

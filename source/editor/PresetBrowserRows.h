@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/PresetCalloutRow.h"
+#include "controls/dialogs/PresetCalloutRow.h"
 #include "editor/TAVOAPAudioProcessorEditor.h"
 
 #include <map>

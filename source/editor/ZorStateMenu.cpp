@@ -1,6 +1,6 @@
 #include "editor/ZorStateMenu.h"
 
-#include "controls/EmbeddedTypefaces.h"
+#include "controls/look/EmbeddedTypefaces.h"
 
 namespace
 {

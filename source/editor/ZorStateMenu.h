@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/BarButton.h"
+#include "controls/widgets/BarButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -6,10 +6,10 @@
 #include "MessagePump.h"
 #include "Screenshot.h"
 
-#include "controls/BarButton.h"
-#include "controls/EmbeddedTypefaces.h"
-#include "controls/HoverColourProperty.h"
-#include "controls/TextMeasure.h"
+#include "controls/look/EmbeddedTypefaces.h"
+#include "controls/look/HoverColourProperty.h"
+#include "controls/look/TextMeasure.h"
+#include "controls/widgets/BarButton.h"
 
 #include <gtest/gtest.h>
 

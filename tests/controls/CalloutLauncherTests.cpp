@@ -1,7 +1,7 @@
 // The call-out launcher: a box that stays open while its window has no keyboard focus, and still
 // closes on Escape, on a click outside it and on its dismiss command.
 
-#include "controls/CalloutLauncher.h"
+#include "controls/dialogs/CalloutLauncher.h"
 #include "MessagePump.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 #include "ControlTestSupport.h"
 #include "Screenshot.h"
 
-#include "controls/BarButton.h"
-#include "controls/EditorLookAndFeels.h"
-#include "controls/EmbeddedTypefaces.h"
-#include "controls/HoverColourProperty.h"
-#include "controls/RuveLookAndFeel.h"
-#include "controls/ZorvikPanelToggleHitboxButton.h"
+#include "controls/look/EditorLookAndFeels.h"
+#include "controls/look/EmbeddedTypefaces.h"
+#include "controls/look/HoverColourProperty.h"
+#include "controls/look/RuveLookAndFeel.h"
+#include "controls/widgets/BarButton.h"
+#include "controls/widgets/ZorvikPanelToggleHitboxButton.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>

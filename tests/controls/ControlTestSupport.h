@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/HoverAnimator.h"
+#include "controls/widgets/HoverAnimator.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -6,8 +6,8 @@
 #include "MessagePump.h"
 #include "Screenshot.h"
 
-#include "controls/EmbeddedTypefaces.h"
-#include "controls/TextMeasure.h"
+#include "controls/look/EmbeddedTypefaces.h"
+#include "controls/look/TextMeasure.h"
 
 #include <gtest/gtest.h>
 

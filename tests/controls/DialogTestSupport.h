@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controls/ConfirmContent.h"
-#include "controls/DialogHostRegistry.h"
-#include "controls/EmbeddedDialog.h"
-#include "controls/PresetNameContent.h"
+#include "controls/dialogs/ConfirmContent.h"
+#include "controls/dialogs/DialogHostRegistry.h"
+#include "controls/dialogs/EmbeddedDialog.h"
+#include "controls/dialogs/PresetNameContent.h"
 
 #include "MessagePump.h"
 

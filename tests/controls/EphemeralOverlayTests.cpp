@@ -1,4 +1,4 @@
-#include "controls/EphemeralOverlay.h"
+#include "controls/widgets/EphemeralOverlay.h"
 
 #include "ControlTestSupport.h"
 #include "MessagePump.h"

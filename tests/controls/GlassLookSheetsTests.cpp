@@ -2,10 +2,10 @@
 // editor's own background and over a busy pattern, written as PNG files into the screenshot folder
 // so that a person can look at them. The checks here only make sure each sheet was drawn.
 
-#include "controls/EphemeralOverlay.h"
-#include "controls/GlassPanel.h"
-#include "controls/InfoPanel.h"
-#include "controls/LearnProgressBar.h"
+#include "controls/look/GlassPanel.h"
+#include "controls/widgets/EphemeralOverlay.h"
+#include "controls/widgets/InfoPanel.h"
+#include "controls/widgets/LearnProgressBar.h"
 
 #include "Screenshot.h"
 

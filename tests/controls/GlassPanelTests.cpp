@@ -1,4 +1,4 @@
-#include "controls/GlassPanel.h"
+#include "controls/look/GlassPanel.h"
 
 #include "Screenshot.h"
 

@@ -1,5 +1,5 @@
-#include "controls/InfoPanel.h"
-#include "controls/GlassPanel.h"
+#include "controls/widgets/InfoPanel.h"
+#include "controls/look/GlassPanel.h"
 
 #include "Screenshot.h"
 

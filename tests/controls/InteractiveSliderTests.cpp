@@ -1,6 +1,6 @@
-#include "controls/InlineEditLabel.h"
-#include "controls/InteractiveSlider.h"
-#include "controls/RuveLookAndFeel.h"
+#include "controls/look/RuveLookAndFeel.h"
+#include "controls/widgets/InlineEditLabel.h"
+#include "controls/widgets/InteractiveSlider.h"
 
 #include "ControlTestSupport.h"
 #include "KeyboardFocus.h"

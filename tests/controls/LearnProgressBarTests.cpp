@@ -1,4 +1,4 @@
-#include "controls/LearnProgressBar.h"
+#include "controls/widgets/LearnProgressBar.h"
 
 #include "Screenshot.h"
 

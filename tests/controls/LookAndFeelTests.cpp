@@ -6,12 +6,12 @@
 #include "MessagePump.h"
 #include "Screenshot.h"
 
-#include "controls/EditorLookAndFeels.h"
-#include "controls/EmbeddedTypefaces.h"
-#include "controls/RuveLookAndFeel.h"
-#include "controls/ToggleColourScheme.h"
-#include "controls/ZorDialogLookAndFeel.h"
-#include "controls/ZorvikPanelToggleHitboxButton.h"
+#include "controls/dialogs/ZorDialogLookAndFeel.h"
+#include "controls/look/EditorLookAndFeels.h"
+#include "controls/look/EmbeddedTypefaces.h"
+#include "controls/look/RuveLookAndFeel.h"
+#include "controls/look/ToggleColourScheme.h"
+#include "controls/widgets/ZorvikPanelToggleHitboxButton.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "MessagePump.h"
 #include "Screenshot.h"
 
-#include "controls/PresetCalloutContent.h"
+#include "controls/dialogs/PresetCalloutContent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The waveform view's plot image kept from paint to paint: a picture moved by whole pixels, with
 // only its newest columns drawn again, must look like the same scene drawn whole.
 
-#include "controls/ScrollingPlotImage.h"
-#include "controls/WaveformTracer.h"
+#include "controls/waveform/ScrollingPlotImage.h"
+#include "controls/waveform/WaveformTracer.h"
 
 #include "ControlTestSupport.h"
 #include "Screenshot.h"

@@ -1,4 +1,4 @@
-#include "controls/ShadowCache.h"
+#include "controls/look/ShadowCache.h"
 
 #include <gtest/gtest.h>
 

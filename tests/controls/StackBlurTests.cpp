@@ -1,4 +1,4 @@
-#include "controls/StackBlur.h"
+#include "controls/look/StackBlur.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "controls/ThresholdScale.h"
+#include "controls/widgets/ThresholdScale.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

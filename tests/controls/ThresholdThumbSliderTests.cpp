@@ -1,4 +1,4 @@
-#include "controls/ThresholdThumbSlider.h"
+#include "controls/widgets/ThresholdThumbSlider.h"
 
 #include "ControlTestSupport.h"
 #include "MessagePump.h"

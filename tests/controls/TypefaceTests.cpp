@@ -4,11 +4,11 @@
 #include "ControlTestSupport.h"
 #include "Screenshot.h"
 
-#include "controls/BarButton.h"
-#include "controls/EditorLookAndFeels.h"
-#include "controls/EmbeddedTypefaces.h"
-#include "controls/RuveLookAndFeel.h"
-#include "controls/ZorDialogLookAndFeel.h"
+#include "controls/dialogs/ZorDialogLookAndFeel.h"
+#include "controls/look/EditorLookAndFeels.h"
+#include "controls/look/EmbeddedTypefaces.h"
+#include "controls/look/RuveLookAndFeel.h"
+#include "controls/widgets/BarButton.h"
 
 #include <gtest/gtest.h>
 

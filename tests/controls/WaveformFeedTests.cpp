@@ -1,7 +1,7 @@
 // The waveform view's frames, stepped by hand on a clock of the test's own: what each frame takes
 // from the processor's display ring, the fades, the frame rate and the refresh source.
 
-#include "controls/WaveformGeometry.h"
+#include "controls/waveform/WaveformGeometry.h"
 
 #include "ControlTestSupport.h"
 #include "MessagePump.h"

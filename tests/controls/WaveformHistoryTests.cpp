@@ -1,4 +1,4 @@
-#include "controls/WaveformHistory.h"
+#include "controls/waveform/WaveformHistory.h"
 
 #include "ControlTestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/WaveformDisplay.h"
+#include "controls/waveform/WaveformDisplay.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
 #include "ScopedHome.h"

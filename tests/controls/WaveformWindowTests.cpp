@@ -2,7 +2,7 @@
 // switched back on while the window is open, and the view scrolling a drum signal that runs
 // through the processor.
 
-#include "controls/ThresholdScale.h"
+#include "controls/widgets/ThresholdScale.h"
 
 #include "ControlTestSupport.h"
 #include "MessagePump.h"

@@ -2,8 +2,8 @@
 #include "KeyboardFocus.h"
 
 #include "ControlTestSupport.h"
-#include "controls/HoverColourProperty.h"
-#include "controls/InlineEditLabel.h"
+#include "controls/look/HoverColourProperty.h"
+#include "controls/widgets/InlineEditLabel.h"
 
 using tavo::test::EditorFixture;
 

@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 
-#include "controls/EmbeddedTypefaces.h"
+#include "controls/look/EmbeddedTypefaces.h"
 
 #include <thread>
 

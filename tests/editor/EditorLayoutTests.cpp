@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 
-#include "controls/HoverColourProperty.h"
+#include "controls/look/HoverColourProperty.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 #include "AllocationCounter.h"
 #include "ControlTestSupport.h"
 #include "LockCounter.h"
-#include "controls/HoverColourProperty.h"
+#include "controls/look/HoverColourProperty.h"
 
 #include <thread>
 #include <vector>

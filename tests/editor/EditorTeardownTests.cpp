@@ -1,9 +1,9 @@
 #include "EditorTestSupport.h"
 
-#include "controls/ConfirmContent.h"
-#include "controls/EmbeddedDialog.h"
-#include "controls/InlineEditLabel.h"
-#include "controls/TextInputContent.h"
+#include "controls/dialogs/ConfirmContent.h"
+#include "controls/dialogs/EmbeddedDialog.h"
+#include "controls/dialogs/TextInputContent.h"
+#include "controls/widgets/InlineEditLabel.h"
 
 #include <memory>
 #include <vector>

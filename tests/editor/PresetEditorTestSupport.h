@@ -2,10 +2,10 @@
 
 #include "EditorTestSupport.h"
 
-#include "controls/ConfirmContent.h"
-#include "controls/EmbeddedDialogHost.h"
-#include "controls/PresetCalloutContent.h"
-#include "controls/PresetNameContent.h"
+#include "controls/dialogs/ConfirmContent.h"
+#include "controls/dialogs/EmbeddedDialogHost.h"
+#include "controls/dialogs/PresetCalloutContent.h"
+#include "controls/dialogs/PresetNameContent.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

@@ -1,9 +1,0 @@
-#include "controls/InfoPanel.h"
-#include "controls/GlassPanel.h"
-
-void InfoPanel::paint (juce::Graphics& g)
-{
-    auto style = defaultGlassPanelStyle();
-    style.cornerRadius = 12.0f;
-    drawGlassPanel (g, getLocalBounds().toFloat(), style);
-}
