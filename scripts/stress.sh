@@ -54,17 +54,21 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, with the fuzz ta
 configure "$asan_dir" -DTAVO_SANITIZERS=address,undefined -DTAVO_BUILD_FUZZERS=ON
 cmake --build "$asan_dir" --parallel "$jobs" --target tavo_processor_tests tavo_controls_tests tavo_editor_tests tavo_fuzz_targets
 
+echo "== (stress stage: ${SECONDS} s so far)"
 echo "== Processor and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd "$asan_dir" && xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --output-on-failure --parallel "$jobs" --timeout 900 -R '^(processor|controls|editor)\.')
 
+echo "== (stress stage: ${SECONDS} s so far)"
 echo "== Fuzzing, ${fuzz_seconds} s per target"
 bash "$root/tests/fuzz/run_fuzzers.sh" "$asan_dir" "$fuzz_seconds"
 
 #===============================================================================
+echo "== (stress stage: ${SECONDS} s so far)"
 echo "== ThreadSanitizer build of the concurrency test"
 configure "$tsan_dir" -DTAVO_SANITIZERS=thread
 cmake --build "$tsan_dir" --parallel "$jobs" --target tavo_concurrency_tests
 
+echo "== (stress stage: ${SECONDS} s so far)"
 echo "== Concurrency test under ThreadSanitizer"
 (cd "$tsan_dir" && ctest --output-on-failure --timeout 900 -R '^concurrency\.')

@@ -8,7 +8,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${TAVO_BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/setup.sh"
+echo "== set-up done after ${SECONDS} s"
 bash "$root/scripts/build.sh"
+echo "== build done after ${SECONDS} s"
 
 # Every test process gives itself a fresh temporary HOME; the suite as a whole runs under a
 # virtual display so that tests which open windows work on a headless machine too.
@@ -19,5 +21,6 @@ trap 'rm -rf "$test_home"' EXIT
     ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
 
 if [ "${TAVO_STRESS:-1}" != "0" ]; then
+    echo "== unit and host tests done, stress stage starts after ${SECONDS} s"
     bash "$root/scripts/stress.sh"
 fi
