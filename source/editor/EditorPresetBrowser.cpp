@@ -106,12 +106,11 @@ void TAVOAPAudioProcessorEditor::showPresetBrowser()
     content->setSize (area.getWidth(), contentHeight);
     presetBrowserContent = content.get();
 
-    auto& callout = launchCallOutBox (std::move (content), area.translated (0, -calloutTargetRaise), this);
+    const auto target = area.translated (0, -calloutTargetRaise);
+    auto& callout = launchCallOutBox (std::move (content), target, this);
 
-    if (calloutLookAndFeel != nullptr)
-        callout.setLookAndFeel (calloutLookAndFeel.get());
-
-    callout.setArrowSize (0.0f);
+    // Borderless, without an arrow; the list keeps the place the box gives it here.
+    styleCallOutBox (callout, target, calloutLookAndFeel.get(), 0.0f);
     callout.addComponentListener (this);
     callout.setAlpha (0.0f);
     juce::Desktop::getInstance().getAnimator().fadeIn (&callout, calloutFadeInMs);

@@ -99,10 +99,7 @@ void TAVOAPAudioProcessorEditor::showStateMenu (int slot, juce::Component& ancho
     const auto targetArea = getLocalArea (&anchor, anchor.getLocalBounds()).translated (0, -stateMenuLiftPixels);
     auto& box = launchCallOutBox (std::move (menu), targetArea, this);
 
-    if (calloutLookAndFeel != nullptr)
-        box.setLookAndFeel (calloutLookAndFeel.get());
-
-    box.setArrowSize (0.0f);
+    styleCallOutBox (box, targetArea, calloutLookAndFeel.get(), 0.0f);
     box.addComponentListener (this);
     box.setAlpha (0.0f);
     juce::Desktop::getInstance().getAnimator().fadeIn (&box, stateMenuFadeMs);

@@ -2,6 +2,7 @@
 // closes on Escape, on a click outside it and on its dismiss command.
 
 #include "controls/dialogs/CalloutLauncher.h"
+#include "controls/look/EditorLookAndFeels.h"
 #include "MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +60,11 @@ struct Launched
     std::shared_ptr<bool> contentDeleted = std::make_shared<bool> (false);
 };
 
-Launched launchIn (UnfocusedWindow& window)
+Launched launchIn (UnfocusedWindow& window, juce::Rectangle<int> target = { 20, 20, 40, 20 })
 {
     Launched launched;
     auto& box = launchCallOutBox (std::make_unique<TracedContent> (*launched.contentDeleted),
-                                  { 20, 20, 40, 20 }, &window);
+                                  target, &window);
     launched.box = &box;
     return launched;
 }
@@ -108,6 +109,45 @@ TEST (CalloutLauncher, AClickOutsideClosesTheBox)
 
     window.clickAt ({ 380, 280 });
     EXPECT_TRUE (tavo::test::pumpUntil ([&] { return isClosed (launched); }));
+}
+
+/** Launched in a window of JUCE's own look and then given the borderless, transparent look of
+    the editor's call-outs and no arrow, the box puts its content where a box built in a window of
+    that look puts it, frames the content exactly, and keeps it there. */
+TEST (CalloutLauncher, AStyledBoxFramesItsContentWhereABoxBuiltWithThatLookPutsIt)
+{
+    const juce::Rectangle<int> target { 140, 20, 120, 20 };
+    TransparentCalloutLaf_Global look;
+
+    UnfocusedWindow reference;
+    reference.setLookAndFeel (&look);
+    bool referenceDeleted = false;
+    TracedContent referenceContent (referenceDeleted);
+    auto referenceBox = std::make_unique<juce::CallOutBox> (referenceContent, target, &reference);
+    const auto expected = reference.getLocalArea (&referenceContent, referenceContent.getLocalBounds());
+
+    UnfocusedWindow window;
+    auto launched = launchIn (window, target);
+    ASSERT_NE (launched.box, nullptr);
+    auto& box = *launched.box;
+    auto& content = *box.getChildComponent (0);
+
+    styleCallOutBox (box, target, &look, 0.0f);
+    const auto contentArea = window.getLocalArea (&content, content.getLocalBounds());
+
+    EXPECT_EQ (contentArea.toString(), expected.toString());
+    EXPECT_GE (contentArea.getY(), target.getBottom()) << "below the target";
+    EXPECT_EQ (box.getBounds().toString(), contentArea.toString());
+
+    tavo::test::pumpMessages (50);
+    EXPECT_EQ (window.getLocalArea (&content, content.getLocalBounds()).toString(), expected.toString());
+
+    box.setLookAndFeel (nullptr);
+    box.dismiss();
+    EXPECT_TRUE (tavo::test::pumpUntil ([&] { return isClosed (launched); }));
+
+    referenceBox.reset();
+    reference.setLookAndFeel (nullptr);
 }
 
 } // namespace

@@ -42,6 +42,13 @@ namespace
     const SliderSetUp milliseconds { 0.0, 5000.0, "ms", { "showSecondsAt1000ms", "allowSecondSuffixInput" } };
     const SliderSetUp maxAtMinimum { 0.0, 1.0, "", { "showMaxAtMinimum", "integerDisplay", "percentDisplay" } };
     const SliderSetUp wholeNumbers { 0.0, 10.0, "", { "integerDisplay" } };
+    const SliderSetUp wholeMilliseconds { 0.0, 500.0, "", { "integerDisplay" } };      // as "Hold"
+    const SliderSetUp wholeDecibels { -80.0, 0.0, "", { "integerDisplay" } };          // as "Reduction"
+
+    /** 10^30 and 10^400 written out: the first fits a double, the second does not. */
+    const std::string tenToThe30 = "1" + std::string (30, '0');
+    const std::string tenToThe400 = "1" + std::string (400, '0');
+    const std::string tenToTheMinus400 = "0." + std::string (399, '0') + "1";
 
     //==========================================================================
     struct TextCase
@@ -61,7 +68,7 @@ namespace
         std::string name;
         SliderSetUp setUp;
         double current;
-        const char* typed;
+        std::string typed;
         double expected;    // compared exactly
     };
 
@@ -101,7 +108,7 @@ TEST_P (InteractiveSliderParse, ReadsTheTypedText)
     InteractiveSlider slider;
     setUp (slider, GetParam().setUp);
     slider.setValue (GetParam().current, juce::dontSendNotification);
-    EXPECT_EQ (slider.getValueFromText (GetParam().typed), GetParam().expected) << "typed \"" << GetParam().typed << "\"";
+    EXPECT_EQ (slider.getValueFromText (juce::String (GetParam().typed)), GetParam().expected) << "typed \"" << GetParam().typed << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P (Knobs, InteractiveSliderParse,
@@ -147,7 +154,46 @@ INSTANTIATE_TEST_SUITE_P (Knobs, InteractiveSliderParse,
         ParseCase { "LonePointKeepsTheValue", plain, 3.0, ".", 3.0 },
         ParseCase { "OnlyASuffixKeepsTheValue", decibels, -10.0, "dB", -10.0 },
         ParseCase { "HexadecimalKeepsTheValue", plain, 3.0, "0x10", 3.0 },
-        ParseCase { "InfinityKeepsTheValue", plain, 3.0, "inf", 3.0 }),
+        ParseCase { "InfinityKeepsTheValue", plain, 3.0, "inf", 3.0 },
+        ParseCase { "NegativeInfinityKeepsTheValue", plain, 3.0, "-inf", 3.0 },
+        ParseCase { "NotANumberKeepsTheValue", plain, 3.0, "nan", 3.0 },
+        ParseCase { "LargeExponentKeepsTheValue", plain, 3.0, "1e9", 3.0 },
+        ParseCase { "HugeExponentKeepsTheValue", wholeMilliseconds, 50.0, "1e30", 50.0 },
+        ParseCase { "HugeNegativeExponentKeepsTheValue", wholeMilliseconds, 50.0, "-1e30", 50.0 },
+
+        // Beyond the range, whatever the size and sign: clamped to the nearer end, on whole-number
+        // knobs (where the number is rounded) as on the others.
+        ParseCase { "WholeJustPastTheTop", wholeMilliseconds, 50.0, "501", 500.0 },
+        ParseCase { "WholeJustPastTheBottom", wholeMilliseconds, 50.0, "-1", 0.0 },
+        ParseCase { "WholeThreeBillion", wholeMilliseconds, 50.0, "3000000000", 500.0 },
+        ParseCase { "WholeFiveBillion", wholeMilliseconds, 50.0, "5000000000", 500.0 },
+        ParseCase { "WholeMinusThreeBillion", wholeMilliseconds, 50.0, "-3000000000", 0.0 },
+        ParseCase { "WholeOneMoreThanTheLargestInt", wholeMilliseconds, 50.0, "2147483648", 500.0 },
+        ParseCase { "WholeOneLessThanTheSmallestInt", wholeMilliseconds, 50.0, "-2147483649", 0.0 },
+        ParseCase { "WholeTenToThe30", wholeMilliseconds, 50.0, tenToThe30, 500.0 },
+        ParseCase { "WholeMinusTenToThe30", wholeMilliseconds, 50.0, "-" + tenToThe30, 0.0 },
+        ParseCase { "WholeTenToThe400", wholeMilliseconds, 50.0, tenToThe400, 500.0 },
+        ParseCase { "WholeNegativeJustPastTheTop", wholeDecibels, -40.0, "0.6", 0.0 },
+        ParseCase { "WholeNegativeJustPastTheBottom", wholeDecibels, -40.0, "-80.6", -80.0 },
+        ParseCase { "WholeNegativeThreeBillion", wholeDecibels, -40.0, "3000000000", 0.0 },
+        ParseCase { "WholeNegativeMinusThreeBillion", wholeDecibels, -40.0, "-3000000000", -80.0 },
+        ParseCase { "WholeNegativeOneMoreThanTheLargestInt", wholeDecibels, -40.0, "2147483648", 0.0 },
+        ParseCase { "WholeNegativeOneLessThanTheSmallestInt", wholeDecibels, -40.0, "-2147483649", -80.0 },
+        ParseCase { "WholePercentFiveBillion", wholePercent, 0.5, "5000000000%", 1.0 },
+        ParseCase { "WholePercentMinusFiveBillion", wholePercent, 0.5, "-5000000000", 0.0 },
+        ParseCase { "PlainJustPastTheTop", plain, 3.0, "100.01", 100.0 },
+        ParseCase { "PlainJustPastTheBottom", plain, 3.0, "-100.01", -100.0 },
+        ParseCase { "PlainThreeBillion", plain, 3.0, "3000000000", 100.0 },
+        ParseCase { "PlainFiveBillion", plain, 3.0, "5000000000", 100.0 },
+        ParseCase { "PlainMinusThreeBillion", plain, 3.0, "-3000000000", -100.0 },
+        ParseCase { "PlainOneMoreThanTheLargestInt", plain, 3.0, "2147483648", 100.0 },
+        ParseCase { "PlainOneLessThanTheSmallestInt", plain, 3.0, "-2147483649", -100.0 },
+        ParseCase { "PlainTenToThe30", plain, 3.0, tenToThe30, 100.0 },
+        ParseCase { "PlainMinusTenToThe30", plain, 3.0, "-" + tenToThe30, -100.0 },
+        ParseCase { "PlainTenToThe400", plain, 3.0, tenToThe400, 100.0 },
+        ParseCase { "PlainMinusTenToThe400", plain, 3.0, "-" + tenToThe400, -100.0 },
+        ParseCase { "PlainTenToTheMinus400IsZero", plain, 3.0, tenToTheMinus400, 0.0 },
+        ParseCase { "SecondsTenToThe400", milliseconds, 7.0, tenToThe400 + "s", 5000.0 }),
     tavo::test::CaseName());
 
 TEST (InteractiveSliderParseLocale, ReadsAPointUnderACommaLocale)

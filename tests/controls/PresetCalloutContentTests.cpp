@@ -6,6 +6,7 @@
 #include "MessagePump.h"
 #include "Screenshot.h"
 
+#include "controls/dialogs/CalloutLauncher.h"
 #include "controls/dialogs/PresetCalloutContent.h"
 
 #include <gtest/gtest.h>
@@ -473,8 +474,7 @@ struct EditorWithCallout : public juce::Component
         setLookAndFeel (&look);
         setSize (880, 416);
         box = std::make_unique<juce::CallOutBox> (content, target, this);
-        box->setArrowSize (0.0f);
-        box->updatePosition (target, getLocalBounds());
+        styleCallOutBox (*box, target, &look, 0.0f);
     }
 
     ~EditorWithCallout() override

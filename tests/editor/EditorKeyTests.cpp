@@ -229,17 +229,8 @@ TEST_F (KeyFixture, TheShortcutsButtonSwitchesThemOffAndShowsTheOffColours)
 TEST_F (KeyFixture, LettersTypedIntoAKnobsValueFieldAreText)
 {
     auto& knob = Probe::reductionKnob (*editor);
-    // A double click opens the value field. The two clicks go in back to back: with the messages
-    // of the first delivered in between, a slow run (the sanitizer's) can let the double-click
-    // time run out.
-    clickAt (centreOf (knob), false);
-    clickAt (centreOf (knob));
-
-    auto* label = knob.getInlineEditor();
-    ASSERT_NE (label, nullptr);
-    auto* field = label->getCurrentTextEditor();
+    auto* field = openValueField (knob);
     ASSERT_NE (field, nullptr);
-    ASSERT_TRUE (tavo::test::holdsKeyboardFocus (*field, false));
 
     field->clear();
     pressLetter ('b');

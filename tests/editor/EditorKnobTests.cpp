@@ -174,6 +174,34 @@ TEST_F (EditorFixture, DraggingAKnobThroughTheWindowMovesItsParameter)
     EXPECT_NEAR (Probe::holdKnob (*editor).getValue(), realValue (*processor, "Hold"), 0.01);
 }
 
+TEST_F (EditorFixture, ANumberTypedIntoHoldBeyondItsRangeSetsTheNearerEnd)
+{
+    struct Typed { const char* text; float expectedMs; };
+    constexpr float startMs = 50.0f;
+
+    // Hold runs from 0 to 500 ms; text that is not a plain number leaves it as it was.
+    for (const auto& t : { Typed { "3000000000", 500.0f }, Typed { "5000000000", 500.0f },
+                           Typed { "-3000000000", 0.0f }, Typed { "2147483648", 500.0f },
+                           Typed { "-2147483649", 0.0f }, Typed { "501", 500.0f }, Typed { "-1", 0.0f },
+                           Typed { "abc", startMs }, Typed { "1e9", startMs } })
+    {
+        SCOPED_TRACE (t.text);
+        tavo::test::setParameter (*processor, "Hold", startMs);
+        tavo::test::deliverPendingMessages();
+
+        auto& knob = Probe::holdKnob (*editor);
+        ASSERT_NE (openValueField (knob), nullptr);
+
+        for (const auto* c = t.text; *c != 0; ++c)
+            pressLetter (*c);
+
+        pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (tavo::test::pumpUntil ([&] { return knob.getInlineEditor() == nullptr; }));
+
+        EXPECT_NEAR (realValue (*processor, "Hold"), t.expectedMs, 0.01f);
+    }
+}
+
 TEST_F (EditorFixture, AnAutomationChangeFromAnotherThreadMovesTheKnobOnceTheMessageLoopRuns)
 {
     auto& knob = Probe::tailKnob (*editor);

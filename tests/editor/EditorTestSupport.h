@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EditorTestProbe.h"
+#include "KeyboardFocus.h"
 #include "MessagePump.h"
 #include "ScopedHome.h"
 #include "Screenshot.h"
 
+#include "controls/widgets/InlineEditLabel.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,20 @@ protected:
 
         if (thenDeliverMessages)
             deliverPendingMessages();
+    }
+
+    /** Opens a knob's value field with a double click through the window and returns its text
+        field once that holds the keyboard focus; null when it did not open or get the focus.
+        The two clicks go in back to back: with the messages of the first delivered in between,
+        a slow run (the sanitizer's) can let the double-click time run out. */
+    juce::TextEditor* openValueField (InteractiveSlider& knob)
+    {
+        clickAt (centreOf (knob), false);
+        clickAt (centreOf (knob));
+
+        auto* label = knob.getInlineEditor();
+        auto* field = label != nullptr ? label->getCurrentTextEditor() : nullptr;
+        return field != nullptr && holdsKeyboardFocus (*field, false) ? field : nullptr;
     }
 
     /** The centre of a widget in window coordinates. */

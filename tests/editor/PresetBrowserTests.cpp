@@ -342,6 +342,80 @@ TEST_F (PresetEditorFixture, TheBrowserStaysOpenInARealWindowAndClosesOnAClickOu
     EXPECT_TRUE (tavo::test::pumpUntil ([&] { return ! Probe::presetDisplayButton (*editor).hoverLocked; }));
 }
 
+/** Where the browser's list shows in the window: 4 px below the bar (whose bottom is at 49),
+    lined up with the "<" button at x 172, as wide as the bar from "<" to ">". */
+const juce::Point<int> browserContentTopLeft { 172, 53 };
+
+TEST_F (PresetEditorFixture, TheBrowserOpensBelowTheBarAndStaysThereWhileFoldersOpenAndClose)
+{
+    // Opened as a user opens it: a click on the preset display.
+    clickAt (centreOf (Probe::presetDisplayButton (*editor)));
+    ASSERT_TRUE (tavo::test::pumpUntil ([&] { return browserContent() != nullptr; }));
+    tavo::test::pumpMessages (250);     // past the fade-in
+
+    auto* content = browserContent();
+    auto* box = Probe::presetBrowserCallout (*editor).getComponent();
+    ASSERT_NE (content, nullptr);
+    ASSERT_NE (box, nullptr);
+
+    const auto barBottom = Probe::presetDisplayButton (*editor).getBottom();
+    const auto barWidth = Probe::nextPresetButton (*editor).getRight() - Probe::previousPresetButton (*editor).getX();
+
+    /** Checks the list's place in the window, and that the box leaves the bar free and holds the
+        whole list. */
+    const auto expectInPlace = [&] (const juce::String& when, int rows)
+    {
+        SCOPED_TRACE (when.toStdString());
+        const auto listArea = editor->getLocalArea (content, content->getLocalBounds());
+        EXPECT_EQ (listArea.getPosition().toString(), browserContentTopLeft.toString());
+        EXPECT_EQ (listArea.getWidth(), barWidth);
+        EXPECT_EQ (listArea.getHeight(), juce::jmin (rows, 12) * 28 + 8);
+        EXPECT_EQ (content->getNumRows(), rows);
+        EXPECT_GE (box->getY(), barBottom) << "the box covers the bar";
+        EXPECT_TRUE (box->getBounds().contains (listArea)) << box->getBounds().toString();
+    };
+
+    // 18 rows: FACTORY with 10 presets, USER with 3, the separator and the two actions.
+    expectInPlace ("opened", 18);
+
+    const auto clickHeader = [&] (const juce::String& label)
+    {
+        const auto& rows = content->getVisibleRows();
+        const auto found = std::find_if (rows.begin(), rows.end(), [&] (const auto& r) { return r.label == label; });
+        ASSERT_NE (found, rows.end()) << label;
+
+        // Scrolled into view first, as a user would.
+        auto& list = content->getList();
+        const auto index = (int) std::distance (rows.begin(), found);
+        list.scrollToEnsureRowIsOnscreen (index);
+        clickAt (editor->getLocalPoint (&list, list.getRowPosition (index, true).getCentre()));
+    };
+
+    struct Toggle { const char* header; int rowsAfter; };
+    const Toggle toggles[] {
+        { "FACTORY", 8 },      // closed: FACTORY, USER and its 3, the three others
+        { "USER", 5 },         // both closed
+        { "FACTORY", 15 },
+        { "USER", 18 },
+        { "USER", 15 },
+        { "FACTORY", 5 },
+        { "FACTORY", 15 },
+        { "USER", 18 },
+    };
+
+    for (const auto& t : toggles)
+    {
+        clickHeader (t.header);
+        ASSERT_NE (browserContent(), nullptr) << "a header click leaves the browser open";
+        expectInPlace (juce::String ("right after toggling ") + t.header, t.rowsAfter);
+
+        tavo::test::pumpMessages (40);      // the box re-places itself a moment later
+        expectInPlace (juce::String ("a moment after toggling ") + t.header, t.rowsAfter);
+    }
+
+    editor->closePresetBrowser();
+}
+
 TEST_F (PresetEditorFixture, EscapeClosesTheBrowser)
 {
     editor->showPresetBrowser();

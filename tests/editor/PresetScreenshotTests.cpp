@@ -54,6 +54,21 @@ TEST_F (PresetScreenshots, BrowserWithOpenAndClosedFolders)
     editor->closePresetBrowser();
 }
 
+TEST_F (PresetScreenshots, BrowserBeforeAndAfterClosingTheFactoryFolder)
+{
+    clickAt (centreOf (Probe::presetDisplayButton (*editor)));
+    ASSERT_TRUE (tavo::test::pumpUntil ([&] { return browserContent() != nullptr; }));
+    saveWindow ("preset-browser-opened-by-click");
+
+    auto& list = browserContent()->getList();
+    ASSERT_EQ (browserContent()->getVisibleRows().front().label, "FACTORY");
+    list.scrollToEnsureRowIsOnscreen (0);
+    clickAt (editor->getLocalPoint (&list, list.getRowPosition (0, true).getCentre()));
+    saveWindow ("preset-browser-after-closing-factory");
+
+    editor->closePresetBrowser();
+}
+
 TEST_F (PresetScreenshots, EachDialog)
 {
     loadThroughWindow ("User/Kick 2");

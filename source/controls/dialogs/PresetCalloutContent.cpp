@@ -208,17 +208,24 @@ void PresetCalloutContent::updateHeightForRows()
         return;
     }
 
-    // The box moves itself when its content changes size, now and once more a moment later; it
-    // is put back each time, so the call-out keeps its top and grows or shrinks downward.
-    const auto topLeft = box->getPosition();
-    setSize (getWidth(), height);
-    box->setBounds (box->getX(), box->getY(), getWidth(), height);
-    box->setTopLeftPosition (topLeft);
-
-    juce::Timer::callAfterDelay (1, [safeBox = juce::Component::SafePointer<juce::CallOutBox> (box), topLeft]
+    // The box places itself anew when its content changes size, now and once more a moment
+    // later; it is moved back each time so that the list keeps its place in the window: the
+    // call-out keeps its top and grows or shrinks downward.
+    const auto contentPosition = box->getPosition() + box->getLocalPoint (this, juce::Point<int>());
+    const auto keepContentInPlace = [contentPosition] (juce::Component& callout, juce::Component& content)
     {
-        if (auto* b = safeBox.getComponent())
-            b->setTopLeftPosition (topLeft);
+        callout.setTopLeftPosition (contentPosition - callout.getLocalPoint (&content, juce::Point<int>()));
+    };
+
+    setSize (getWidth(), height);
+    keepContentInPlace (*box, *this);
+
+    juce::Timer::callAfterDelay (1, [safeBox = juce::Component::SafePointer<juce::CallOutBox> (box),
+                                     safeContent = juce::Component::SafePointer<PresetCalloutContent> (this),
+                                     keepContentInPlace]
+    {
+        if (safeBox != nullptr && safeContent != nullptr)
+            keepContentInPlace (*safeBox, *safeContent);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -101,8 +102,12 @@ double sliderTextToValue (const juce::String& text, double currentValue,
 
     const auto x = *number * multiplier;
     const auto scale = range.displayScale (options);
-    const auto result = options.integerDisplay ? juce::roundToInt (x) / scale
-                                               : truncateToHundredths (x / scale);
+
+    // Whole numbers are rounded only once the number lies within the range: an int does not hold
+    // every number that can be typed.
+    const auto result = options.integerDisplay
+                          ? juce::roundToInt (juce::jlimit (range.minimum * scale, range.upper() * scale, x)) / scale
+                          : truncateToHundredths (x / scale);
 
     return juce::jlimit (range.minimum, range.upper(), result);
 }
@@ -143,8 +148,18 @@ std::optional<double> parseStrictDecimal (const juce::String& text)
     const auto* last = first + digits.size();
     const auto [end, error] = std::from_chars (first, last, value, std::chars_format::fixed);
 
-    if (error != std::errc() || end != last || ! std::isfinite (value))
+    if (error == std::errc::result_out_of_range && end == last)
+    {
+        // More digits than a double holds: a number of 1 or more stands for the largest double,
+        // a smaller one for 0. Either is still a number, which the range then limits.
+        const auto integerDigits = std::string_view (digits).substr (0, digits.find ('.'));
+        const auto atLeastOne = integerDigits.find_first_not_of ('0') != std::string_view::npos;
+        value = atLeastOne ? std::numeric_limits<double>::max() : 0.0;
+    }
+    else if (error != std::errc() || end != last || ! std::isfinite (value))
+    {
         return std::nullopt;
+    }
 
     return negative ? -value : value;
 }

@@ -45,5 +45,6 @@ double sliderTextToValue (const juce::String& text, double currentValue,
 
 /** Reads a trimmed text as a plain decimal number, independent of the process's locale: digits,
     at most one "." or one "," as the decimal point (not both), and a sign only in front. No
-    exponents, no spaces, no letters; the value must be finite. */
+    exponents, no spaces, no letters. A number too large for a double reads as the largest double,
+    one too close to 0 as 0, each with its sign. */
 std::optional<double> parseStrictDecimal (const juce::String& text);
