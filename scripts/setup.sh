@@ -14,6 +14,7 @@ packages=(
     xvfb xauth
     x11-utils   # xwininfo: the Standalone test reads its window's size
     locales   # character maps: a controls test builds a decimal-comma locale from them
+    fonts-dejavu-core fonts-droid-fallback   # installed fonts that have glyphs the embedded ones lack (font fallback tests)
 )
 
 # Installing needs root: a normal user goes through sudo.

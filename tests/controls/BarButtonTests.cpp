@@ -7,6 +7,7 @@
 #include "Screenshot.h"
 
 #include "controls/look/EmbeddedTypefaces.h"
+#include "controls/look/FallbackTypeface.h"
 #include "controls/look/HoverColourProperty.h"
 #include "controls/look/TextMeasure.h"
 #include "controls/widgets/BarButton.h"
@@ -427,7 +428,7 @@ TEST (BarButtonSetters, KeepTextFontAndSelection)
     button.setSelected (true);
     EXPECT_TRUE (button.isSelected());
     EXPECT_EQ (button.getButtonText(), "X");
-    EXPECT_EQ (button.getFont().getTypefacePtr().get(), montserratMediumTypeface().get());
+    EXPECT_EQ (button.getFont().getTypefacePtr().get(), withSystemFallback (montserratMediumTypeface()).get());
 }
 
 } // namespace

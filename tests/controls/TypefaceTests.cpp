@@ -7,6 +7,7 @@
 #include "controls/dialogs/ZorDialogLookAndFeel.h"
 #include "controls/look/EditorLookAndFeels.h"
 #include "controls/look/EmbeddedTypefaces.h"
+#include "controls/look/FallbackTypeface.h"
 #include "controls/look/RuveLookAndFeel.h"
 #include "controls/widgets/BarButton.h"
 
@@ -158,10 +159,31 @@ TEST_P (FontOptionsGetterTest, MakesAFontThatCarriesTheEmbeddedTypeface)
     const auto& param = GetParam();
     const auto font = toFont (param.getter (17.0f));
 
-    EXPECT_EQ (font.getTypefacePtr().get(), param.typeface().get());
+    const auto expected = param.fallback ? withSystemFallback (param.typeface()) : param.typeface();
+
+    EXPECT_EQ (font.getTypefacePtr().get(), expected.get()) << "with fallback, the embedded typeface wrapped";
     EXPECT_FLOAT_EQ (font.getHeight(), 17.0f);
     EXPECT_EQ (font.isBold(), (param.styleFlags & juce::Font::bold) != 0)
         << "the bold cut reports itself bold without restyling the font";
+}
+
+TEST_P (FontOptionsGetterTest, FallsBackExactlyWhenItsOptionsSaySo)
+{
+    const auto& param = GetParam();
+    const auto font = toFont (param.getter (20.0f));
+    auto* wrapper = dynamic_cast<FallbackTypeface*> (font.getTypefacePtr().get());
+
+    EXPECT_EQ (wrapper != nullptr, param.fallback);
+
+    if (wrapper != nullptr)
+        EXPECT_EQ (wrapper->getPrimary().get(), param.typeface().get());
+
+    EXPECT_EQ (font.getTypefaceName(), param.typeface()->getName());
+
+    const auto sameBits = [] (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; };
+    EXPECT_TRUE (sameBits (font.getStringWidthFloat (sampleText),
+                           juce::Font (param.typeface()).withHeight (20.0f).getStringWidthFloat (sampleText)))
+        << "text the embedded typeface covers measures the same to the bit";
 }
 
 TEST_P (FontOptionsGetterTest, DrawsWithTheEmbeddedFontNotASystemFont)
@@ -234,7 +256,7 @@ TEST (FontOptions, UnderlineKeepsTheAttachedTypeface)
     const auto font = toFont (montserratMediumOptions (15.0f).withStyleFlags (juce::Font::underlined));
 
     EXPECT_TRUE (font.isUnderlined());
-    EXPECT_EQ (font.getTypefacePtr().get(), montserratMediumTypeface().get());
+    EXPECT_EQ (font.getTypefacePtr().get(), withSystemFallback (montserratMediumTypeface()).get());
 }
 
 TEST (FontOptions, ConvertImplicitlyThroughTheOneFunction)

@@ -2,6 +2,9 @@
 
 #include "PresetEditorTestSupport.h"
 
+#include "controls/look/EmbeddedTypefaces.h"
+#include "controls/look/GlyphCoverage.h"
+
 using tavo::test::PresetEditorFixture;
 using Probe = EditorTestProbe;
 
@@ -100,6 +103,58 @@ TEST_F (PresetScreenshots, EachDialog)
         clickDialogButton (confirmDialog()->confirmButton);
         saveDialog ("preset-dialog-delete-failed", [] {});
     }
+}
+
+/** True when the font draws every character of the text with a glyph of some typeface, none
+    with the missing-glyph box. */
+bool drawsEveryCharacter (const juce::Font& font, const juce::String& text)
+{
+    for (auto t = text.getCharPointer(); ! t.isEmpty();)
+        if (! typefaceHasGlyph (*font.getTypefacePtr(), t.getAndAdvance()))
+            return false;
+
+    return true;
+}
+
+TEST_F (PresetScreenshots, ANameWithCharactersTheEmbeddedFontsLack)
+{
+    // "Caisse ü ß 鼓 ♪": the last two are in no embedded font; DejaVu Sans and Droid Sans Fallback
+    // (installed by the set-up) have them.
+    const auto name = juce::String::fromUTF8 ("Caisse \xc3\xbc \xc3\x9f \xe9\xbc\x93 \xe2\x99\xaa");
+    ASSERT_FALSE (drawsEveryCharacter (juce::Font (montserratMediumTypeface()), name));
+
+    loadThroughWindow ("User/Kick 2");
+    tavo::test::pumpMessages (300);
+
+    Probe::promptSavePreset (*editor);
+    auto* nameField = nameDialog();
+    ASSERT_NE (nameField, nullptr);
+    nameField->textEditor.setText (name, false);
+    EXPECT_TRUE (drawsEveryCharacter (nameField->textEditor.getFont(), name));
+    saveWindow ("preset-name-fallback-glyphs-dialog");
+    clickDialogButton (nameField->confirmButton);
+
+    ASSERT_EQ (dialogCount(), 0);
+    ASSERT_TRUE (userFile (name).existsAsFile());
+    EXPECT_EQ (display(), name);
+    EXPECT_TRUE (drawsEveryCharacter (Probe::presetDisplayButton (*editor).getFont(), name));
+    saveWindow ("preset-name-fallback-glyphs-display");
+
+    editor->showPresetBrowser();
+    EXPECT_TRUE (drawsEveryCharacter (toFont (montserratMediumOptions (17.0f)), name)) << "the font of the browser's rows";
+    saveWindow ("preset-name-fallback-glyphs-browser");
+    editor->closePresetBrowser();
+    tavo::test::pumpMessages (50);
+
+    Probe::promptDeletePreset (*editor);
+    auto* question = confirmDialog();
+    ASSERT_NE (question, nullptr);
+    EXPECT_TRUE (question->messageLabel.getText().contains (name));
+    EXPECT_TRUE (drawsEveryCharacter (question->messageLabel.getFont(), name));
+    saveWindow ("preset-name-fallback-glyphs-delete-question");
+    clickDialogButton (question->confirmButton);
+
+    EXPECT_FALSE (userFile (name).exists());
 }
 
 } // namespace

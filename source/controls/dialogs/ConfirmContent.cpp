@@ -27,7 +27,7 @@ ConfirmContent::ConfirmContent (const juce::String& title, const juce::String& m
       cancelButton (orDefault (cancelText, "CANCEL"), ContentParts::textFont())
 {
     ContentParts::setUpTitleRow (*this, prefixLabel, titleLabel, title);
-    ContentParts::setUpLabel (*this, messageLabel, message, ContentParts::textFont(), juce::Colours::white,
+    ContentParts::setUpLabel (*this, messageLabel, message, ContentParts::userTextFont(), juce::Colours::white,
                               juce::Justification::centred);
 
     ContentParts::setUpButton (*this, confirmButton, confirmButton.getName());

@@ -25,6 +25,7 @@ FontOptions titlePrefixFont()
 
 FontOptions textFont()                  { return textFont (textHeight); }
 FontOptions textFont (float height)     { return montserratMediumOptionsNoFallback (height); }
+FontOptions userTextFont()              { return montserratMediumOptions (textHeight); }
 
 int innerWidth (int contentWidth)       { return std::max (0, contentWidth - 2 * margin); }
 

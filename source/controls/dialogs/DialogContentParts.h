@@ -25,6 +25,10 @@ constexpr int buttonRowBottomOffset = 54;
 FontOptions textFont();
 FontOptions textFont (float height);
 
+/** The font of texts that carry what the user wrote (the name field, the message that quotes a
+    preset name): the dialogs' font, drawing characters it lacks from an installed font. */
+FontOptions userTextFont();
+
 /** Shows a label with its text, font, text colour and justification. */
 void setUpLabel (juce::Component& parent, juce::Label& label, const juce::String& text,
                  const juce::Font& font, juce::Colour colour, juce::Justification justification);

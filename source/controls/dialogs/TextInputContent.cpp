@@ -21,7 +21,7 @@ void styleTextField (ZorDialogTextEditor& field, const juce::String& initialText
 {
     field.setMultiLine (false, false);
     field.setReturnKeyStartsNewLine (false);
-    field.setFont (ContentParts::textFont());
+    field.setFont (ContentParts::userTextFont());
     field.setJustification (juce::Justification::centred);
     field.setText (initialText, true);
 

@@ -1,4 +1,5 @@
 #include "controls/look/FontOptions.h"
+#include "controls/look/FallbackTypeface.h"
 
 FontOptions::FontOptions (juce::String familyName, float fontHeight, int fontStyleFlags)
     : name (std::move (familyName)), height (fontHeight), styleFlags (fontStyleFlags)
@@ -50,8 +51,11 @@ juce::Font toFont (const FontOptions& options)
     if (options.getTypeface() == nullptr)
         return juce::Font (options.getName(), options.getHeight(), options.getStyleFlags());
 
+    const auto typeface = options.getFallbackEnabled() ? withSystemFallback (options.getTypeface())
+                                                       : options.getTypeface();
+
     // Height and underline keep the attached typeface; bold and italic would not.
-    auto font = juce::Font (options.getTypeface()).withHeight (options.getHeight());
+    auto font = juce::Font (typeface).withHeight (options.getHeight());
     font.setUnderline ((options.getStyleFlags() & juce::Font::underlined) != 0);
     return font;
 }

@@ -21,8 +21,8 @@ public:
     int getStyleFlags() const noexcept                     { return styleFlags; }
     juce::Typeface::Ptr getTypeface() const noexcept       { return typeface; }
 
-    /** Kept as written. JUCE 7 renders every glyph from the font's own typeface and never
-        substitutes another font, so the flag has no effect on drawing there. */
+    /** Whether characters the typeface lacks may be drawn from an installed font. JUCE 7 never
+        substitutes another font by itself: toFont() does it through a FallbackTypeface. */
     bool getFallbackEnabled() const noexcept               { return fallbackEnabled; }
 
     FontOptions withName (juce::String newName) const;
@@ -47,6 +47,8 @@ private:
 
     With a typeface attached, the font is made from that typeface and only given its height (and
     underline); the style flags are left to the typeface, which already is the bold or light cut.
-    Without one, the font is looked up by name and style as JUCE does.
+    With fallback enabled, the attached typeface is wrapped so that characters it lacks are drawn
+    from installed fonts (withSystemFallback); text it covers measures and draws as without.
+    Without a typeface, the font is looked up by name and style as JUCE does.
 */
 juce::Font toFont (const FontOptions& options);
