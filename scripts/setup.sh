@@ -14,6 +14,7 @@ packages=(
     xvfb xauth
     x11-utils   # xwininfo: the Standalone test reads its window's size
     locales   # character maps: a controls test builds a decimal-comma locale from them
+    hydrogen-drumkits   # recorded drum samples: the block-size tests lay a real kit with bleed from them
 )
 
 # Installing needs root: a normal user goes through sudo.
