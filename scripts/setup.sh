@@ -15,6 +15,7 @@ packages=(
     x11-utils   # xwininfo: the Standalone test reads its window's size
     locales   # character maps: a controls test builds a decimal-comma locale from them
     fonts-dejavu-core fonts-droid-fallback   # installed fonts that have glyphs the embedded ones lack (font fallback tests)
+    hydrogen-drumkits   # recorded drum samples: the block-size tests lay a real kit with bleed from them
 )
 
 # Installing needs root: a normal user goes through sudo.

@@ -280,6 +280,65 @@ INSTANTIATE_TEST_SUITE_P (Modes, ModeChainLanes, ::testing::Values (
     ResponseCase { 2, false, {} }, ResponseCase { 2, true, {} },
     ResponseCase { 3, false, {} }, ResponseCase { 3, true, {} }), nameOf);
 
+/** Where a host's block ends must not reach the output: a hit that dies away into a bed of noise
+    near -160 dB, where the filter states pass through the tiny values a block end would once snap
+    to zero, comes out the same to the bit in one block and in blocks of 1, 7 and 64 samples, in
+    each of the chain's forms. */
+TEST (ModeChain, GivesTheSameOutputWhereverTheBlocksEnd)
+{
+    constexpr double fs = 48000.0;
+    constexpr int length = 9600;
+    juce::Random random (38);
+    juce::AudioBuffer<float> input (2, length);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto t = i / fs;
+        const auto hit = 0.8 * std::exp (-t * 200.0) * std::sin (2.0 * pi * 120.0 * t);
+
+        for (int c = 0; c < 2; ++c)
+            input.setSample (c, i, float (hit + 1.0e-8 * (random.nextDouble() * 2.0 - 1.0)));
+    }
+
+    struct Form { const char* name; bool channelsAsLanes, eightLanes; };
+
+    for (const auto form : { Form { "channel by channel", false, false }, Form { "two lanes", true, false },
+                             Form { "eight lanes", true, true } })
+    {
+        for (const auto mixing : { false, true })
+        {
+            const auto run = [&] (int blockSize)
+            {
+                PreparedChain prepared (fs);
+                prepared.update (1, mixing);
+                juce::AudioBuffer<float> output (input);
+
+                for (int start = 0; start < length; start += blockSize)
+                {
+                    const auto n = std::min (blockSize, length - start);
+                    prepared.chain.process (juce::dsp::AudioBlock<float> (output).getSubBlock ((size_t) start, (size_t) n),
+                                            form.channelsAsLanes, form.eightLanes);
+                }
+
+                return output;
+            };
+
+            const auto whole = run (length);
+
+            for (const auto blockSize : { 1, 7, 64 })
+            {
+                const auto output = run (blockSize);
+
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < length; ++i)
+                        ASSERT_EQ (output.getSample (c, i), whole.getSample (c, i))
+                            << form.name << (mixing ? ", mixing" : ", live") << ", blocks of " << blockSize
+                            << ", channel " << c << ", sample " << i;
+            }
+        }
+    }
+}
+
 TEST (ModeChain, RedesignsOnlyWhenSomethingMovedByMoreThanAHundredth)
 {
     PreparedChain prepared (48000.0);

@@ -352,11 +352,10 @@ private:
     float detectorAttack = 0.0f, detectorRelease = 0.0f, fastAttack = 0.0f, fastRelease = 0.0f;
     tavo::DetectorState detector;
     tavo::LowBandRing lowBand;
-    tavo::LookAheadState lookAheadState;
+    tavo::LookAheadScan lookAheadScan;
     std::array<tavo::GateState, 2> gates;
     tavo::DebleedState debleed;
     juce::SmoothedValue<float> crossoverSmoother;
-    std::vector<int> sidechainNextLoud;
 
     //==============================================================================
     std::atomic<int> lastRequestedLatency { 0 };

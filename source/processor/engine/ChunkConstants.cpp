@@ -139,10 +139,8 @@ ChunkConstants computeChunkConstants (const ChunkSnapshot& s, const EngineTuning
 
     // Look-ahead.
     k.lookAhead = lookAhead;
-    k.preRoll = s.mixing ? std::max (0, roundToInt (lookAhead * 5.0 / 12.0)) : 0;
     k.firPath = s.mixing && ! s.debleedLive;
     k.firLookAhead = k.firPath ? std::max (0, lookAhead - DebleedState::firDelay) : lookAhead;
-    k.validationSamples = samplesFor (0.004, fs);
 
     // Detector tuning.
     k.retRej = clamp01 (t.retRej * 0.01f);

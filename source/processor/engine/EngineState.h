@@ -133,9 +133,8 @@ struct ChunkConstants
     float outStart = 1.0f, outStep = 0.0f;
 
     // Look-ahead.
-    int lookAhead = 0, preRoll = 0, firLookAhead = 0;
+    int lookAhead = 0, firLookAhead = 0;
     bool firPath = false;
-    int validationSamples = 0;
 
     // Detector tuning.
     float retRej = 0.0f, scBias = 0.0f;

@@ -59,7 +59,6 @@ void TAVOAPAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
 
     sidechainBuffer.setSize (2, preparedBlockSize, false, false, false);
     sidechainBuffer.clear();
-    sidechainNextLoud.assign ((size_t) preparedBlockSize, 0);
     displayStaging.assign ((size_t) preparedBlockSize, DisplayRecord {});
 
     for (auto* smoother : { &hpfSmoother, &lpfSmoother, &transientSmoother })
@@ -96,7 +95,7 @@ void TAVOAPAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     preparedMixingLatency.store (lookAheadSamples (true, fs));
     reportLatencyNow();
     engineRequestedLatency = lastRequestedLatency.load();
-    lookAheadState.clear();
+    lookAheadScan = {};
 
     bypassMix.reset (fs, bypassSeconds);
     bypassMix.setCurrentAndTargetValue (snapshot.bypassed ? 0.0f : 1.0f);
@@ -275,7 +274,7 @@ void TAVOAPAudioProcessor::resetOnChange (const tavo::ChunkSnapshot& s) noexcept
 
     if (s.mixing != markedMixingB || s.debleedLive != markedDebleedLive)
     {
-        lookAheadState.clear();
+        lookAheadScan = {};
         debleed.rest();
         detector.cymbalEnvelope = 0.0f;
         debleed.clearFirRings();

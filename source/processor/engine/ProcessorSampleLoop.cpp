@@ -114,8 +114,6 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
     const SidechainView sidechain { sc0, sc1, n };
 
-    if (engineActive && mixing)
-        findNextLoudSamples (sidechain, scanStopBound (k.gThr), sidechainNextLoud.data());
     const LookAheadScanSettings scanSettings { fastAttack, fastRelease, k.gThr, k.gThrM2, k.confirmSamples };
 
     const GateSettings gateSettings { k.gClose, k.holdStageSamples, k.releaseBlendSamples, k.releaseCoefficient,
@@ -386,68 +384,32 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                 }
                 else
                 {
-                    if (lookAheadState.scanOpen)
-                    {
-                        // A scan that the end of the previous chunk cut short reads this sample. An
-                        // onset found now was due on this sample or earlier, so it triggers at once;
-                        // so does the end of the look-ahead without one, which schedules the trigger
-                        // for the sample after the arming one.
-                        auto& state = lookAheadState;
-                        const auto found = advanceLookAheadScan (state.scan, sidechain.levelAt (i), scanSettings);
+                    // The scan reads the sidechain one sample at a time, as the samples come, so
+                    // that where a host's block ends cannot change what it finds. The look-ahead
+                    // lies in the delay of the dry signal: an onset found now triggers at once,
+                    // and so does the end of the look-ahead without one.
+                    auto& scan = lookAheadScan;
 
-                        if (found || state.scan.read > k.lookAhead)
-                        {
-                            state.scanOpen = false;
-                            state.countdown = 0;
-                        }
-                    }
-                    else if (lookAheadState.countdown < 0)
+                    if (! scan.open)
                     {
                         const auto armedByOnset = d.onsetCandidate && detEnv > k.gThrM6 && aboveClose && ! (d.learned && ! d.accepted);
                         const auto arm = mode == 0 ? (envAbove || armedByOnset)
                                                    : ((envAbove && aboveClose && (! d.learned || d.accepted)) || armedByOnset);
 
                         if (arm)
-                        {
-                            const auto scan = scanLookAheadBounded (sidechain, sidechainNextLoud.data(), i, k.lookAhead,
-                                                                    fastEnv, scanSettings);
-
-                            if (scan.found)
-                            {
-                                lookAheadState.pending = false;
-                                lookAheadState.validation = 0;
-                                lookAheadState.countdown = std::max (0, scan.onset - k.preRoll);
-                            }
-                            else if (scan.cut)
-                            {
-                                // The decision waits for the samples of the next chunk.
-                                lookAheadState.pending = false;
-                                lookAheadState.validation = 0;
-                                lookAheadState.scanOpen = true;
-                                lookAheadState.scan = scan.progress;
-                            }
-                            else
-                            {
-                                lookAheadState.pending = true;
-                                lookAheadState.countdown = std::max (1, k.lookAhead - scan.span);
-                                lookAheadState.validation = k.validationSamples;
-                            }
-                        }
+                            scan = { true, { fastEnv, 0, 0 } };
                     }
 
-                    d.trigger = lookAheadState.countdown == 0 && (mode == 0 || ! d.learned || (d.aboveOpen && d.accepted));
+                    auto fires = false;
 
-                    // Look-ahead bookkeeping.
-                    if (lookAheadState.countdown >= 0)
-                        --lookAheadState.countdown;
-
-                    if (lookAheadState.pending && lookAheadState.validation > 0)
+                    if (scan.open)
                     {
-                        if (detEnv >= k.gCloseM6)
-                            --lookAheadState.validation;
-                        else
-                            lookAheadState.clear();
+                        const auto found = advanceLookAheadScan (scan.progress, sidechain.levelAt (i), scanSettings);
+                        fires = found || scan.progress.read > k.lookAhead;
+                        scan.open = ! fires;
                     }
+
+                    d.trigger = fires && (mode == 0 || ! d.learned || (d.aboveOpen && d.accepted));
                 }
 
                 //==============================================================================

@@ -201,15 +201,6 @@ void runModeCascadeInEightLanes (float* first, float* second, size_t numSamples,
         return;
 
     runCascade (first, second, numSamples, coefficients, bypassed, states);
-
-    for (auto& channel : states)
-    {
-        for (auto& state : channel)
-        {
-            juce::dsp::util::snapToZero (state[0]);
-            juce::dsp::util::snapToZero (state[1]);
-        }
-    }
 }
 
 #else

@@ -184,12 +184,6 @@ void ModeFilterChain::process (juce::dsp::AudioBlock<float> block, bool channels
 
             samples[i] = x;
         }
-
-        for (auto& state : states)
-        {
-            juce::dsp::util::snapToZero (state[0]);
-            juce::dsp::util::snapToZero (state[1]);
-        }
     }
 }
 
@@ -305,15 +299,6 @@ void ModeFilterChain::processTwoChannelsAsLanes (float* first, float* second, si
         {
             cascadeState[c][s] = { lanes0[c], lanes1[c] };
             cascadeState[c][s + half] = { lanes0[c + 2], lanes1[c + 2] };
-        }
-    }
-
-    for (auto& states : cascadeState)
-    {
-        for (auto& state : states)
-        {
-            juce::dsp::util::snapToZero (state[0]);
-            juce::dsp::util::snapToZero (state[1]);
         }
     }
    #else

@@ -39,7 +39,9 @@ ModeFilterDesign buildModeFilterDesign (const TuningTable& tuning, int mode, boo
     neither update() nor process() allocates. process() runs the eight biquads of a channel one
     sample at a time as a cascade, on the stages' coefficient objects, with the expressions of
     JUCE's IIR filter and its bypass behaviour (a bypassed stage keeps filtering into its state
-    but passes its input on).
+    but passes its input on). Unlike JUCE's filter it leaves the states as they are at the end of
+    a block instead of snapping tiny ones to zero: where a host's block ends must not change the
+    output, and the engine runs with denormals flushed.
 */
 class ModeFilterChain
 {
