@@ -12,7 +12,9 @@ packages=(
     lv2-dev lilv-utils sordi
     clang libclang-rt-14-dev llvm-14
     xvfb xauth
-    x11-utils   # xwininfo: the Standalone test reads its window's size
+    x11-utils   # xwininfo, xprop: the Standalone test reads its window's size and size hints
+    xdotool     # the Standalone test resizes its window from outside
+    libxtst6    # XTest: the host tests press keys and click in real windows
     locales   # character maps: a controls test builds a decimal-comma locale from them
     fonts-dejavu-core fonts-droid-fallback   # installed fonts that have glyphs the embedded ones lack (font fallback tests)
     hydrogen-drumkits   # recorded drum samples: the block-size tests lay a real kit with bleed from them

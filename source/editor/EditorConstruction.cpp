@@ -1,5 +1,7 @@
 #include "editor/TAVOAPAudioProcessorEditor.h"
 #include "editor/InfoKeyListener.h"
+#include "editor/KeyboardFocusForwarder.h"
+#include "editor/StandaloneWindowSizeLock.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
 #include <BinaryData.h>
@@ -73,8 +75,8 @@ TAVOAPAudioProcessorEditor::TAVOAPAudioProcessorEditor (TAVOAPAudioProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p), presetManager (p.getPresetManager()),
       thresholdThumb (&p), waveformDisplay (&p)
 {
-    // Plug-in wrappers on Linux do not ask for the focus: a click anywhere in the window takes it,
-    // so that the keyboard shortcuts work.
+    // The window takes the keyboard focus on a click anywhere in it, and whenever its window
+    // becomes the focused one (focusForwarder), so that the keyboard shortcuts work.
     setWantsKeyboardFocus (true);
     panelDismissOverlay.setName ("zorvikPanelDismissOverlay");
 
@@ -261,6 +263,7 @@ TAVOAPAudioProcessorEditor::TAVOAPAudioProcessorEditor (TAVOAPAudioProcessor& p)
 
     keyListener = std::make_unique<InfoKeyListener> (*this);
     addKeyListener (keyListener.get());
+    focusForwarder = std::make_unique<KeyboardFocusForwarder> (*this);
 
     watchedParameterIDs.assign (tavo::trackedParamOrder.begin(), tavo::trackedParamOrder.end());
     parameterIndexById.clear();
@@ -279,6 +282,11 @@ TAVOAPAudioProcessorEditor::TAVOAPAudioProcessorEditor (TAVOAPAudioProcessor& p)
             processor.apvts.addParameterListener (id, this);
 
     setSize (editorWidth, editorHeight);
+
+    // One size only: a wrapper that asks the editor for its limits (the Standalone's window does
+    // so whenever it is resized) gets this size back, and the editor is never stretched.
+    setResizeLimits (editorWidth, editorHeight, editorWidth, editorHeight);
+
     processor.noteEditorOpened();
     noticesOnFrames = std::make_unique<juce::VBlankAttachment> (this, [this] { processor.takeAudioThreadNoticesInPassing(); });
 }
@@ -321,6 +329,8 @@ TAVOAPAudioProcessorEditor::~TAVOAPAudioProcessorEditor()
 
     removeKeyListener (keyListener.get());
     keyListener.reset();
+    focusForwarder.reset();
+    standaloneWindowSizeLock.reset();
 
     if (auto* callout = presetBrowserCallout.getComponent())
     {

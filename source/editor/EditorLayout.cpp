@@ -1,5 +1,6 @@
 #include "editor/TAVOAPAudioProcessorEditor.h"
 #include "editor/InfoKeyListener.h"
+#include "editor/StandaloneWindowSizeLock.h"
 #include "editor/TuningPanelRows.h"
 #include "processor/TAVOAPAudioProcessor.h"
 
@@ -232,6 +233,9 @@ void TAVOAPAudioProcessorEditor::showTuningPage()
 void TAVOAPAudioProcessorEditor::paint (juce::Graphics& g)
 {
     paintBackground (g);
+
+    if (standaloneWindowSizeLock != nullptr)
+        standaloneWindowSizeLock->noteWindowPainted();
 }
 
 void TAVOAPAudioProcessorEditor::paintBackground (juce::Graphics& g)
@@ -245,6 +249,20 @@ void TAVOAPAudioProcessorEditor::paintBackground (juce::Graphics& g)
     backgroundCache.draw (g, getLocalBounds());
 }
 
+void TAVOAPAudioProcessorEditor::parentHierarchyChanged()
+{
+    if (isBeingDestroyed || processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    // The Standalone's window is JUCE's, around the editor: it is held at the editor's size.
+    auto* window = dynamic_cast<juce::ResizableWindow*> (getTopLevelComponent());
+
+    if (window == nullptr)
+        standaloneWindowSizeLock.reset();
+    else if (standaloneWindowSizeLock == nullptr || ! standaloneWindowSizeLock->locks (*window))
+        standaloneWindowSizeLock = std::make_unique<StandaloneWindowSizeLock> (*window);
+}
+
 void TAVOAPAudioProcessorEditor::visibilityChanged()
 {
     if (isBeingDestroyed)
@@ -253,8 +271,9 @@ void TAVOAPAudioProcessorEditor::visibilityChanged()
     if (processor.openEditorCount.load() >= 1 && ! processor.displayFeedEnabled.load())
         processor.displayFeedEnabled.store (true);
 
-    // No plug-in wrapper gives the standalone window's editor the focus: it takes it once shown,
-    // so that the keyboard shortcuts work at once.
+    // The Standalone's window asks for the focus once shown, so that the keyboard shortcuts work
+    // at once; when its window then gives the focus to the frame around the editor,
+    // focusForwarder hands it on.
     if (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone && isVisible())
     {
         juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<juce::Component> (this)]

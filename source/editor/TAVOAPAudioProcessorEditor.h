@@ -29,6 +29,8 @@
 
 class TAVOAPAudioProcessor;
 class InfoKeyListener;
+class KeyboardFocusForwarder;
+class StandaloneWindowSizeLock;
 struct EditorTestProbe;
 
 /** The commands of the window's keyboard shortcuts (handleCommandMessage). */
@@ -103,6 +105,7 @@ public:
     //==============================================================================
     // Component
     void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
     /** The window's background picture, as paint draws it. */
     void paintBackground (juce::Graphics&);
@@ -281,6 +284,8 @@ private:
     juce::uint32 menuHoverLockUntilMs = 0;
 
     std::unique_ptr<InfoKeyListener> keyListener;
+    std::unique_ptr<KeyboardFocusForwarder> focusForwarder;
+    std::unique_ptr<StandaloneWindowSizeLock> standaloneWindowSizeLock;
     std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
     std::unique_ptr<ZorvikHitboxLNF> hitboxLookAndFeel;
     std::atomic<bool> isBeingDestroyed { false };

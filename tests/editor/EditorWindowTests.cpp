@@ -93,6 +93,27 @@ TEST_F (EditorFixture, AClickOnTheWindowsBackgroundGivesItTheKeyboardFocus)
     EXPECT_TRUE (tavo::test::holdsKeyboardFocus (*editor, false));
 }
 
+TEST_F (EditorFixture, WhenTheFrameAroundTheWindowTakesTheFocusTheKeysStillReachTheShortcuts)
+{
+    // A frame around the editor, as the Standalone's window is: it wants the focus itself and
+    // takes it when its window becomes the focused one.
+    editor->removeFromDesktop();
+    juce::Component frame;
+    frame.setWantsKeyboardFocus (true);
+    frame.setBounds (20, 20, 880, 446);
+    editor->setTopLeftPosition (0, 30);
+    frame.addAndMakeVisible (*editor);
+    tavo::test::ScopedTestWindow window (frame);
+
+    frame.grabKeyboardFocus();
+    ASSERT_TRUE (tavo::test::holdsKeyboardFocus (*editor));
+
+    pressLetter ('b');
+    EXPECT_GT (tavo::test::parameter (*processor, "Bypass").getValue(), 0.5f);
+
+    frame.removeChildComponent (editor.get());
+}
+
 TEST_F (EditorFixture, TheStandaloneWindowTakesTheKeyboardFocusWhenShown)
 {
     closeEditor();
