@@ -222,9 +222,8 @@ Movement compare (const std::vector<int>& reference, const std::vector<int>& ope
     return m;
 }
 
-// Prints how far the gate's openings move with the block size, against one block of the whole
-// track. Only Basic with "Mixing" is guaranteed not to move; the other modes do things once per
-// block (the periodicity estimate, the crossover smoother, the sidechain cut-off counter).
+// How far the gate's openings and the output move with the block size, against one block of the
+// whole track, in every mode: not at all, at steady settings.
 TEST (BlockSize, HowFarTheOpeningsMoveInEveryMode)
 {
     const auto input = drumTrack ((int) (8.0 * fs), 12);
@@ -250,10 +249,8 @@ TEST (BlockSize, HowFarTheOpeningsMoveInEveryMode)
                              (int) referenceOpenings.size(), m.moved, m.largestShift, m.unmatched,
                              m.differingSamples, (double) m.largestDifference);
 
-                if (mode == 0)
-                {
-                    EXPECT_EQ (m.differingSamples, 0) << blockName (blockSize);
-                }
+                EXPECT_EQ (m.differingSamples, 0) << "mode " << mode << ", Mixing " << (mixing ? "on, " : "off, ")
+                                                  << blockName (blockSize);
             }
         }
     }

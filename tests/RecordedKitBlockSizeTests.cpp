@@ -1,5 +1,5 @@
-// The host's block size must not reach the output: a recorded snare track with the rest of the kit
-// bleeding in, through the processor at its default settings ("Basic"), with "Mixing" on and off,
+// The host's block size must not reach the output: recorded close snare, kick and tom tracks with
+// the rest of the kit bleeding in, through the processor in every mode, with "Mixing" on and off,
 // in blocks of every size a host may use.
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -22,19 +23,31 @@ struct TrackCase
 {
     double sampleRate;
     int channels;
-    bool mixing;
 };
 
-std::string trackCaseName (const ::testing::TestParamInfo<TrackCase>& info)
+constexpr TrackCase trackCases[] = { { 44100.0, 1 }, { 44100.0, 2 }, { 48000.0, 1 } };
+
+void PrintTo (const TrackCase& track, std::ostream* os)
 {
-    return std::string (info.param.channels == 1 ? "Mono" : "Stereo") + std::to_string ((int) info.param.sampleRate)
-         + (info.param.mixing ? "Mixing" : "Live");
+    *os << (track.channels == 1 ? "mono " : "stereo ") << track.sampleRate << " Hz";
+}
+
+constexpr const char* modeNames[] = { "Basic", "Kick", "Snare", "Toms" };
+
+/** The track, the microphone it was recorded with, the mode and "Mixing". */
+using Case = std::tuple<TrackCase, CloseDrum, int, bool>;
+
+std::string caseName (const ::testing::TestParamInfo<Case>& info)
+{
+    const auto& [track, drum, mode, mixing] = info.param;
+    return std::string (track.channels == 1 ? "Mono" : "Stereo") + std::to_string ((int) track.sampleRate)
+         + "Close" + closeDrumName (drum) + modeNames[mode] + (mixing ? "Mixing" : "Live");
 }
 
 /** The track through a processor prepared as a host that plays blocks of blockSize prepares it. */
-std::vector<Signal> render (const TrackCase& c, int mode, const std::vector<Signal>& input, int blockSize)
+std::vector<Signal> render (double sampleRate, int mode, bool mixing, const std::vector<Signal>& input, int blockSize)
 {
-    EngineRig rig (c.sampleRate, { { "Mode", (float) mode }, { "Mixing", c.mixing ? 1.0f : 0.0f } }, blockSize);
+    EngineRig rig (sampleRate, { { "Mode", (float) mode }, { "Mixing", mixing ? 1.0f : 0.0f } }, blockSize);
     return rig.run (input, blockSize);
 }
 
@@ -68,32 +81,32 @@ Difference compare (const std::vector<Signal>& a, const std::vector<Signal>& b, 
     return d;
 }
 
-class RecordedKitInBasic : public ::testing::TestWithParam<TrackCase> {};
+class RecordedKit : public ::testing::TestWithParam<Case> {};
 
-TEST_P (RecordedKitInBasic, GivesTheSameOutputForEveryBlockSize)
+TEST_P (RecordedKit, GivesTheSameOutputForEveryBlockSize)
 {
-    const auto param = GetParam();
-    const RecordedKitTrack track (param.sampleRate, param.channels, 4.0);
+    const auto& [param, drum, mode, mixing] = GetParam();
+    const RecordedKitTrack track (param.sampleRate, param.channels, 4.0, drum);
     ASSERT_TRUE (track.isValid()) << track.error();
 
-    const auto reference = render (param, 0, track.get(), referenceBlockSize);
+    const auto reference = render (param.sampleRate, mode, mixing, track.get(), referenceBlockSize);
 
     // The gate must have worked on the track: the output is not the input.
     ASSERT_GT (compare (reference, track.get(), 1.0e-3f).fractionAbove, 0.01);
 
     for (const auto blockSize : blockSizes)
     {
-        const auto d = compare (reference, render (param, 0, track.get(), blockSize), 1.0e-6f);
+        const auto d = compare (reference, render (param.sampleRate, mode, mixing, track.get(), blockSize), 1.0e-6f);
         EXPECT_LE (d.largest, 1.0e-6f) << "blocks of " << blockSize << " against " << referenceBlockSize
                                        << ": largest difference at sample " << d.largestAt << ", "
                                        << 100.0 * d.fractionAbove << " % of the samples differ";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Tracks, RecordedKitInBasic,
-                          ::testing::Values (TrackCase { 44100.0, 1, true }, TrackCase { 44100.0, 1, false },
-                                             TrackCase { 44100.0, 2, true }, TrackCase { 44100.0, 2, false },
-                                             TrackCase { 48000.0, 1, true }, TrackCase { 48000.0, 1, false }),
-                          trackCaseName);
+INSTANTIATE_TEST_SUITE_P (Tracks, RecordedKit,
+                          ::testing::Combine (::testing::ValuesIn (trackCases),
+                                              ::testing::Values (CloseDrum::snare, CloseDrum::kick, CloseDrum::tom),
+                                              ::testing::Range (0, 4), ::testing::Bool()),
+                          caseName);
 
 } // namespace

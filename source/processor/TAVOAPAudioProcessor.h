@@ -318,7 +318,6 @@ private:
     void filterSidechain (juce::AudioBuffer<float>& chunk, const tavo::ChunkSnapshot& snapshot, int channels,
                           bool fast) noexcept;
     void updateCrossover (float crossoverHz, int numSamples) noexcept;
-    void updatePeriodicity (const tavo::ChunkSnapshot& snapshot, bool engineActive, int numSamples) noexcept;
     template <bool fast>
     void runSampleLoop (juce::AudioBuffer<float>& chunk, const tavo::ChunkConstants& constants,
                         const float* sidechain0, const float* sidechain1,

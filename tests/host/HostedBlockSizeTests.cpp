@@ -1,6 +1,6 @@
-// The host's block size must not reach the output through either wrapper: a recorded snare track
-// with the rest of the kit bleeding in, at the plug-in's default settings ("Basic"), with "Mixing"
-// on and off, played in blocks of every size a host may use.
+// The host's block size must not reach the output through either wrapper: recorded close snare,
+// kick and tom tracks with the rest of the kit bleeding in, in "Basic" (the plug-in's default),
+// "Kick" and "Toms", with "Mixing" on and off, played in blocks of every size a host may use.
 
 #include "HostedPluginTest.h"
 #include "RecordedKitTrack.h"
@@ -27,6 +27,8 @@ struct TrackCase
     double sampleRate;
     int channels;
     bool mixing;
+    test::CloseDrum drum = test::CloseDrum::snare;
+    int mode = 0;
 };
 
 void PrintTo (const TrackCase& track, std::ostream* os)
@@ -36,11 +38,16 @@ void PrintTo (const TrackCase& track, std::ostream* os)
 
 // The LV2 wrapper's ports are the stereo pair only; mono goes through VST3.
 const TrackCase trackCases[] = {
-    { "Stereo44k1Mixing", 44100.0, 2, true },
-    { "Stereo44k1Live",   44100.0, 2, false },
-    { "Stereo48kMixing",  48000.0, 2, true },
-    { "Mono44k1Mixing",   44100.0, 1, true },
-    { "Mono48kLive",      48000.0, 1, false }
+    { "Stereo44k1Mixing",          44100.0, 2, true },
+    { "Stereo44k1Live",            44100.0, 2, false },
+    { "Stereo48kMixing",           48000.0, 2, true },
+    { "Mono44k1Mixing",            44100.0, 1, true },
+    { "Mono48kLive",               48000.0, 1, false },
+    { "Stereo44k1TomInToms",       44100.0, 2, false, test::CloseDrum::tom,  3 },
+    { "Stereo44k1TomInKickMixing", 44100.0, 2, true,  test::CloseDrum::tom,  1 },
+    { "Stereo48kKickInKick",       48000.0, 2, false, test::CloseDrum::kick, 1 },
+    { "Mono44k1KickInKickMixing",  44100.0, 1, true,  test::CloseDrum::kick, 1 },
+    { "Mono48kKickInToms",         48000.0, 1, false, test::CloseDrum::kick, 3 }
 };
 
 class RecordedKitThroughTheWrapper : public HostedPluginTest,
@@ -73,10 +80,13 @@ protected:
 
         prepare (*instance, track.sampleRate, blockSize);
 
-        // Switched off as the track starts: the plug-in takes the change at its first block,
-        // whatever the block's size.
+        // Set as the track starts: the plug-in takes the changes at its first block, whatever the
+        // block's size.
         if (! track.mixing)
             setFromHost (getParameter (*instance, "Mixing"), 0.0f);
+
+        if (track.mode != 0)
+            setFromHost (getParameter (*instance, "Mode"), (float) track.mode / 3.0f);
 
         juce::AudioBuffer<float> output (input);
         juce::MidiBuffer midi;
@@ -89,6 +99,7 @@ protected:
         }
 
         EXPECT_EQ (getParameter (*instance, "Mixing").getValue() > 0.5f, track.mixing);
+        EXPECT_NEAR (getParameter (*instance, "Mode").getValue() * 3.0f, (float) track.mode, 1.0e-4f);
         return output;
     }
 };
@@ -97,7 +108,7 @@ TEST_P (RecordedKitThroughTheWrapper, GivesTheSameOutputForEveryBlockSize)
 {
     const auto& track = std::get<1> (GetParam());
 
-    const test::RecordedKitTrack recorded (track.sampleRate, track.channels, 3.0);
+    const test::RecordedKitTrack recorded (track.sampleRate, track.channels, 3.0, track.drum);
     ASSERT_TRUE (recorded.isValid()) << recorded.error();
 
     juce::AudioBuffer<float> input (track.channels, (int) recorded.get().front().size());

@@ -142,6 +142,14 @@ ChunkConstants computeChunkConstants (const ChunkSnapshot& s, const EngineTuning
     k.firPath = s.mixing && ! s.debleedLive;
     k.firLookAhead = k.firPath ? std::max (0, lookAhead - DebleedState::firDelay) : lookAhead;
 
+    // Periodicity.
+    static constexpr int periodicityBands[4][2] = { { 0, 0 }, { 50, 200 }, { 60, 250 }, { 80, 300 } };
+    const auto periodicitySeconds = ! s.mixing ? 0.0018 : (mode == 3 ? 0.0008 : 0.001);
+    k.periodicityInterval = std::max (s.mixing ? 8 : 16, samplesFor (periodicitySeconds, fs));
+    k.periodicitySampleRate = static_cast<int> (fs);
+    k.periodicityMinHz = periodicityBands[mode][0];
+    k.periodicityMaxHz = periodicityBands[mode][1];
+
     // Detector tuning.
     k.retRej = clamp01 (t.retRej * 0.01f);
     k.scBias = clamp01 (t.scBias * 0.01f);

@@ -136,6 +136,12 @@ struct ChunkConstants
     int lookAhead = 0, firLookAhead = 0;
     bool firPath = false;
 
+    // The low band's periodicity: measured every periodicityInterval samples, at a whole-number
+    // sample rate, between periodicityMinHz and periodicityMaxHz.
+    int periodicityInterval = 16;
+    int periodicitySampleRate = 0;
+    int periodicityMinHz = 0, periodicityMaxHz = 0;
+
     // Detector tuning.
     float retRej = 0.0f, scBias = 0.0f;
     ScoreFactors factors;

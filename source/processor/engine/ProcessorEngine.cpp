@@ -422,27 +422,6 @@ void TAVOAPAudioProcessor::updateCrossover (float crossoverHz, int numSamples) n
     selectFirKernel (v);
 }
 
-void TAVOAPAudioProcessor::updatePeriodicity (const tavo::ChunkSnapshot& s, bool engineActive, int numSamples) noexcept
-{
-    if (s.mode == 0)
-        return;
-
-    const auto t = ! s.mixing ? 0.0018 : (s.mode == 3 ? 0.0008 : 0.001);
-    const auto interval = std::max (s.mixing ? 8 : 16, roundToInt (engineSampleRate * t));
-    const auto runPeriodicity = engineActive && ! (detector.periodicityMode == s.mode && detector.periodicityCountdown > 0);
-
-    if (runPeriodicity)
-    {
-        static constexpr int bands[4][2] = { { 0, 0 }, { 50, 200 }, { 60, 250 }, { 80, 300 } };
-        detector.periodicity = lowBand.estimatePeriodicity ((int) engineSampleRate, bands[s.mode][0], bands[s.mode][1]);
-        detector.periodicityMode = s.mode;
-        detector.periodicityCountdown = interval;
-    }
-
-    if (detector.periodicityCountdown > 0)
-        detector.periodicityCountdown = std::max (0, detector.periodicityCountdown - numSamples);
-}
-
 //==============================================================================
 void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::MidiBuffer&)
 {
@@ -527,6 +506,4 @@ void TAVOAPAudioProcessor::processChunk (juce::AudioBuffer<float>& chunk, juce::
 
     if (displayStaged)
         pushDisplayFeed (n);
-
-    updatePeriodicity (snapshot, engineActive, n);
 }

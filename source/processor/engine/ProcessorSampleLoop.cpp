@@ -4,6 +4,7 @@
 #include "processor/TAVOAPAudioProcessor.h"
 #include "processor/engine/EngineMath.h"
 #include "processor/engine/PastHoldGains.h"
+#include "processor/engine/PeriodicityClock.h"
 #include "processor/engine/SampleLoopLanes.h"
 #include "processor/engine/SpanFeatures.h"
 
@@ -53,18 +54,6 @@ namespace
         bool aboveOpen = true;
         bool learned = false, accepted = true;
     };
-
-    /** How the low band's periodicity counts in the score of each mode. */
-    inline float periodicityFactor (int mode, bool mixing, float p) noexcept
-    {
-        switch (mode)
-        {
-            case 1:  return mixing ? rampUp (p, 0.18f, 0.3f) : rampUp (p, 0.14f, 0.24f);
-            case 2:  return mixing ? rampDown (p, 0.2f, 0.36f) : rampDown (p, 0.24f, 0.42f);
-            case 3:  return mixing ? rampUp (p, 0.24f, 0.4f) : rampUp (p, 0.18f, 0.3f);
-            default: return 1.0f;
-        }
-    }
 
     constexpr float periodicityWeight[4] = { 0.0f, 0.08f, 0.1f, 0.12f };
 
@@ -122,11 +111,6 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
     const auto debleedActive = k.gStrength < 0.9999f;
     const auto dotPair = fast ? tavo::fastestDotPair() : tavo::dotPairInOrder;
     const auto allowedValue = mixing ? 0.35f : 0.25f;
-
-    // The low band's periodicity is measured between chunks, so its factor in the score is the
-    // same for every sample of this one.
-    const auto periodicityMeasured = detector.periodicityMode == mode;
-    const auto periodicityOfChunk = periodicityMeasured ? periodicityFactor (mode, mixing, detector.periodicity) : 1.0f;
 
     // Above threshold + 18 dB "over" is 1 and a hit strong, whatever the exact level: the fast form
     // takes no logarithm there. The margin lies far beyond the logarithm's rounding.
@@ -219,6 +203,9 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
         trace.hfEnvelope[j] = sidechainHf;
     };
 
+    // The factor the low band's periodicity gives the score of each sample of a span.
+    float periodicityOfSample[SpanTrace::length];
+
     for (int start = 0; start < n; start += SpanTrace::length)
     {
         const auto end = std::min (n, start + SpanTrace::length);
@@ -279,9 +266,12 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
             detector.lowPeak = lowPeak;
             detector.decayMeasure = decayMeasure;
 
-            // The features, likeness scores and decision inputs of the whole span.
+            // The periodicity, features, likeness scores and decision inputs of the whole span.
             if (mode != 0)
+            {
+                measurePeriodicityOverSpan (lowBand, features, detector, k, end - start, periodicityOfSample);
                 computeSpanFeatures (features, end - start, featureSettings, spanLanes, detector.hiMidSmoothed);
+            }
 
             // The decision loop's own running values stay in registers for the span.
             auto cymbalEnvelope = detector.cymbalEnvelope;
@@ -328,8 +318,8 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
                     auto score = features.score[j];
 
                     auto periodic = 1.0f;
-                    if (periodicityMeasured && (envAbove || (d.onsetCandidate && detEnv > k.gThrM6) || fastEnv > k.gThrM2))
-                        periodic = periodicityOfChunk;
+                    if (scoreTakesPeriodicity (detEnv, fastEnv, d.onsetCandidate, k))
+                        periodic = periodicityOfSample[j];
 
                     score = (1.0f - periodicityWeight[mode]) * score + periodicityWeight[mode] * periodic;
 
@@ -826,6 +816,10 @@ void TAVOAPAudioProcessor::runSampleLoop (juce::AudioBuffer<float>& chunk, const
 
     if (engineActive)
         debleed.hfEnvelope = sidechainHf;
+
+    // While the engine rests, the periodicity's clock runs on without measuring.
+    if (! engineActive && mode != 0)
+        detector.periodicityCountdown = std::max (0, detector.periodicityCountdown - n);
 
     // In stereo the second channel's gate is the first one's; the loop reads only the first.
     if (engineActive && ! mono)
