@@ -6,8 +6,10 @@
 
 #include "EngineTestSupport.h"
 #include "RecordedKitTrack.h"
+#include "processor/learn/LearnStatus.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -44,10 +46,14 @@ std::string caseName (const ::testing::TestParamInfo<Case>& info)
          + "Close" + closeDrumName (drum) + modeNames[mode] + (mixing ? "Mixing" : "Live");
 }
 
-/** The track through a processor prepared as a host that plays blocks of blockSize prepares it. */
-std::vector<Signal> render (double sampleRate, int mode, bool mixing, const std::vector<Signal>& input, int blockSize)
+using SetUp = std::function<void (TAVOAPAudioProcessor&)>;
+
+/** The track through a processor prepared as a host that plays blocks of blockSize prepares it,
+    with the set-up's settings made before it is prepared. */
+std::vector<Signal> render (double sampleRate, int mode, bool mixing, const std::vector<Signal>& input, int blockSize,
+                            const SetUp& setUp = {})
 {
-    EngineRig rig (sampleRate, { { "Mode", (float) mode }, { "Mixing", mixing ? 1.0f : 0.0f } }, blockSize);
+    EngineRig rig (sampleRate, { { "Mode", (float) mode }, { "Mixing", mixing ? 1.0f : 0.0f } }, blockSize, setUp);
     return rig.run (input, blockSize);
 }
 
@@ -108,5 +114,58 @@ INSTANTIATE_TEST_SUITE_P (Tracks, RecordedKit,
                                               ::testing::Values (CloseDrum::snare, CloseDrum::kick, CloseDrum::tom),
                                               ::testing::Range (0, 4), ::testing::Bool()),
                           caseName);
+
+/** Settings away from the defaults that take other paths through the engine, made before the
+    processor is prepared, as a session restores them. */
+struct OtherSettings
+{
+    const char* name;
+    bool mixing;
+    SetUp setUp;
+};
+
+void PrintTo (const OtherSettings& settings, std::ostream* os)
+{
+    *os << settings.name;
+}
+
+const OtherSettings otherSettings[] = {
+    { "LiveCrossover", true, [] (TAVOAPAudioProcessor& p) { p.debleedLiveMode.store (true); } },
+    { "EventConfirmation", true, [] (TAVOAPAudioProcessor& p) { p.setEvtConf (2.0f); } },
+    { "Learning", false, [] (TAVOAPAudioProcessor& p) { p.setLearnEnabled (true); p.learnCommand.store (learnCommandStart); } },
+    { "SidechainAndGains", false, [] (TAVOAPAudioProcessor& p)
+        {
+            for (const auto& [id, value] : { std::pair { "ScHpfFreq", 150.0f }, { "ScLpfFreq", 4000.0f },
+                                             { "ScTransientDesigner", 85.0f }, { "In", 6.0f }, { "Out", -4.0f },
+                                             { "Reduction", -30.0f }, { "Debleed", 100.0f }, { "Hold", 0.0f } })
+                setParameter (p, id, value);
+        } },
+};
+
+class RecordedKitWithOtherSettings : public ::testing::TestWithParam<std::tuple<OtherSettings, int>> {};
+
+TEST_P (RecordedKitWithOtherSettings, GivesTheSameOutputForEveryBlockSize)
+{
+    const auto& [settings, mode] = GetParam();
+    const RecordedKitTrack track (44100.0, 2, 3.0, CloseDrum::tom);
+    ASSERT_TRUE (track.isValid()) << track.error();
+
+    const auto reference = render (44100.0, mode, settings.mixing, track.get(), referenceBlockSize, settings.setUp);
+
+    for (const auto blockSize : { 7, 4096 })
+    {
+        const auto d = compare (reference, render (44100.0, mode, settings.mixing, track.get(), blockSize, settings.setUp), 1.0e-6f);
+        EXPECT_LE (d.largest, 1.0e-6f) << "blocks of " << blockSize << " against " << referenceBlockSize
+                                       << ": largest difference at sample " << d.largestAt << ", "
+                                       << 100.0 * d.fractionAbove << " % of the samples differ";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings, RecordedKitWithOtherSettings,
+                          ::testing::Combine (::testing::ValuesIn (otherSettings), ::testing::Values (1, 3)),
+                          [] (const auto& param)
+                          {
+                              return std::string (std::get<0> (param.param).name) + modeNames[std::get<1> (param.param)];
+                          });
 
 } // namespace

@@ -67,10 +67,15 @@ inline void addSine (Signal& s, double fs, double hz, double level, int start, i
 */
 struct EngineRig
 {
-    EngineRig (double rate, ParameterValues values, int maximumBlockSize = 512)
+    EngineRig (double rate, ParameterValues values, int maximumBlockSize = 512,
+               const std::function<void (TAVOAPAudioProcessor&)>& beforePreparing = {})
         : fs (rate)
     {
         set (values);
+
+        if (beforePreparing)
+            beforePreparing (*processor);
+
         processor->prepareToPlay (fs, maximumBlockSize);
     }
 
